@@ -1,7 +1,11 @@
 // The first parse passes, on the flat row: marks typed after a letter or a
 // number, scientific notation, nCr and nPr, and invisible brackets around
 // the operand of every power and subscript mark.
+#include <cassert>
+#include <vector>
+
 #include "controls/NumberText.h"
+#include "engine/BracketPairs.h"
 #include "engine/EquationLine.h"
 #include "engine/ParseRows.h"
 
@@ -120,21 +124,34 @@ void HideTypedBracket(QVMToken& bracket) {
   bracket.SetText(CString());
 }
 
-void BracketScriptOperand(TokenRow& row, int i, QVMTokenFactory& factory) {
+// The operand of the mark at i gets its bracket group; returns where the
+// close of an inserted invisible pair stands, -1 when none was inserted.
+// `knownEnd`, when not -1, is where its operand run is known to end (see
+// BracketScriptOperands).
+int BracketScriptOperand(TokenRow& row, int i, QVMTokenFactory& factory, int knownEnd) {
   if (row.KindAt(i + 1) == TK_OPEN) {
-    if (!IsDelimiterGroup(row, i + 1)) return;
+    if (!IsDelimiterGroup(row, i + 1)) return -1;
     HideTypedBracket(*row.GetAt(i + 1));
     const int match = row.FindMatchingClose(i + 1);
     if (match >= 0) HideTypedBracket(*row.GetAt(match));
-    return;
+    return -1;
   }
   // "a^-1": a minus before the run is the exponent's sign.
   const bool sign = row.KindAt(i + 1) == TK_SUBTRACT && i + 2 < row.GetSize() &&
                     IsScriptRunToken(*row.GetAt(i + 2), true);
-  const int end = RunEndRight(row, i + (sign ? 2 : 1), IsScriptRunToken);
+  const int end = knownEnd >= 0 ? knownEnd : RunEndRight(row, i + (sign ? 2 : 1), IsScriptRunToken);
+  assert(knownEnd < 0 || (!sign && end == RunEndRight(row, i + 1, IsScriptRunToken)));
   InsertBracket(row, end, TK_CLOSE, factory);
   InsertBracket(row, i + 1, TK_OPEN, factory);
+  return end + 1;
 }
+
+// An operand run bracketed by this pass: its tokens stand at `depth`, its
+// invisible close at `close`.
+struct ScriptRun {
+  int depth;
+  int close;
+};
 
 }  // namespace
 
@@ -146,12 +163,33 @@ void BracketScriptOperand(TokenRow& row, int i, QVMTokenFactory& factory) {
 // kMaxNestingDepth a mark stays text.
 void EquationLine::BracketScriptOperands() {
   TokenRow& row = root_;
+  const BracketPairs pairs(row);
+  // A run takes the marks after it with their operands, so the run of a
+  // mark at the level of an enclosing run goes on to that run's close
+  // ("x^x^x^..."): asking once per run instead of walking again keeps a
+  // long chain from being walked once per level. Runs enclose one another,
+  // so they stand in a stack, innermost last.
+  std::vector<ScriptRun> runs;
   int depth = 0;  // brackets open before token i
   for (int i = 0; i < row.GetSize(); ++i) {
     const TokenKind kind = row.KindAt(i);
     if (kind == TK_POWER || kind == TK_SUBSCRIPT) {
-      if (depth >= kMaxNestingDepth) KeepAsText(*row.GetAt(i));
-      else BracketScriptOperand(row, i, factory_);
+      if (depth >= kMaxNestingDepth) {
+        KeepAsText(*row.GetAt(i));
+      } else {
+        while (!runs.empty() && runs.back().close <= i) runs.pop_back();
+        const bool inRun = !runs.empty() && runs.back().depth == depth && i + 1 < runs.back().close &&
+                           IsScriptRunToken(*row.GetAt(i + 1), true);
+        const int close = BracketScriptOperand(row, i, factory_, inRun ? runs.back().close : -1);
+        if (close >= 0) {
+          if (inRun) runs.pop_back();  // the new run holds all that was left of it
+          for (ScriptRun& run : runs) run.close += 2;  // the new pair stands inside them
+          // A walk that crossed an opening bracket never closed went on to the
+          // row's end, and the pair it inserted is no pair.
+          if (inRun || close + 1 < row.GetSize() || row.FindMatchingClose(i + 1) == close)
+            runs.push_back({depth + 1, close});
+        }
+      }
     }
     depth = DepthAfter(depth, row.KindAt(i));
   }
