@@ -97,7 +97,8 @@ void PrintChains(const QVMOptions& options) {
 // two of each kind): an exponent group reaching to the row's end taken by
 // the "/" before it, stray closing brackets beside operators and infix
 // words, nested groups, chains of script marks, opening brackets never
-// closed among infix words, and separators beside fractions.
+// closed among infix words, separators beside fractions, and script marks
+// whose operand runs take the marks after them.
 // clang-format off
 const Family kFamilies[] = {
   {"x^a/", ""},   {"/^", ""},     {"^/", ""},     {"/)", ""},    {",)", ""},
@@ -106,6 +107,7 @@ const Family kFamilies[] = {
   {"1/(", ")"},   {"/(", ")"},    {",(", ")"},    {",[", "]"},   {"^(", ")"},
   {"(root", ")"},  {"^//", ""},    {"/|^", "|"},   {"sqrt(rootroot", ""},
   {"rootroot(", ""}, {"(divdiv", ""}, {", /", ""},    {",^/", ""},
+  {"x^2y^3", ""}, {"a^b^(c)", ""}, {"^a^(", ")"}, {"^a^{", ""},
 };
 // clang-format on
 

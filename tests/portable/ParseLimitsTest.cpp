@@ -189,6 +189,8 @@ const FamilyTree kFamilyTrees[] = {
   {"/|^",   "|", 0x300705a724c0b157ull}, {"sqrt(rootroot", "", 0x34b200103deece6dull},
   {"rootroot(", "", 0x0933b325c1e2bc67ull}, {"(divdiv", "", 0x913721ad5ef646d3ull},
   {", /",   "",  0x8a4271bb270289b4ull}, {",^/",    "",  0x8f7f1d2bfd4b74d8ull},
+  {"x^2y^3", "", 0xadcb53a29f78efe1ull}, {"a^b^(c)", "", 0x3ef3ae5f506d4eb7ull},
+  {"^a^(",  ")", 0xe902340278cfb470ull}, {"^a^{",   "",  0xfe51ed7888406bfdull},
 };
 // clang-format on
 
