@@ -211,6 +211,8 @@ class RawCutter {
   // A token of the row: kept as it is unless it is raw text some step
   // cuts; empty raw text is dropped.
   void Cut(QVMToken* token);
+  // Whether a bar was cut: only then are there bars to pair.
+  bool CutBars() const { return cutBars_; }
 
  private:
   // Raw text on its way through the steps, and the token it becomes when
@@ -230,6 +232,7 @@ class RawCutter {
   QVMTokenFactory& factory_;
   TokenArray& out_;
   QVMToken* spare_ = nullptr;
+  bool cutBars_ = false;
 };
 
 void RawCutter::Cut(QVMToken* token) {
@@ -286,6 +289,7 @@ void RawCutter::CutFrom(std::string_view text, size_t step, RawCut& piece) {
 }
 
 QVMToken* RawCutter::Fresh(TokenKind kind) {
+  if (kind == TK_ABS) cutBars_ = true;
   if (spare_ == nullptr) return factory_.NewToken(kind);
   QVMToken* token = std::exchange(spare_, nullptr);
   token->Set(kind, CString(), kMarkNone, CString());
@@ -293,19 +297,21 @@ QVMToken* RawCutter::Fresh(TokenKind kind) {
 }
 
 // The steps over the whole root row, rebuilt in `out` (whose storage the
-// next call reuses).
-void CutRawTokens(TokenRow& row, const std::vector<RawFinder>& steps, QVMTokenFactory& factory,
+// next call reuses); whether they cut a bar.
+bool CutRawTokens(TokenRow& row, const std::vector<RawFinder>& steps, QVMTokenFactory& factory,
                   TokenArray& out) {
-  if (steps.empty()) return;
+  if (steps.empty()) return false;
   out.RemoveAll();
   RawCutter cutter(steps, factory, out);
   for (QVMToken* token : row) cutter.Cut(token);
   row.Tokens().Swap(out);
+  return cutter.CutBars();
 }
 
 }  // namespace
 
-// Runs the steps in order; bars are paired where a step asks for it.
+// Runs the steps in order; bars are paired where a step asks for it (a
+// walk of the whole row, left out when no bar was cut).
 void EquationLine::Tokenize(const QVMOptions& options) {
   std::vector<RawFinder> steps;
   CharacterSteps characters;  // the character steps since the last other one
@@ -323,9 +329,9 @@ void EquationLine::Tokenize(const QVMOptions& options) {
     }
     if (!step.pairsBars) continue;
     endCharacters();
-    CutRawTokens(root_, steps, factory_, out);
+    const bool bars = CutRawTokens(root_, steps, factory_, out);
     steps.clear();
-    PairAbsBars(root_);
+    if (bars) PairAbsBars(root_);
   }
   endCharacters();
   CutRawTokens(root_, steps, factory_, out);
