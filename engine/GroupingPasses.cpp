@@ -16,10 +16,8 @@ QVMToken* TakeGroupAfter(TokenRow& row, int i, bool skipSpaces, bool hideBracket
   QVMToken* made = factory.NewToken(row.KindAt(i));
   const int from = skipSpaces ? SkipSpaces(row, i + 1) - 1 : i;
   const TokenSpan group = GroupAfter(row, from);
-  if (!group.Empty()) {
-    MoveTokens(row, group, made->row1);
-    if (hideBrackets) HideGroupBrackets(made->row1);
-  }
+  if (hideBrackets) MoveGroupHidingBrackets(row, group, made->row1);
+  else MoveTokens(row, group, made->row1);
   factory.Recycle(row.GetAt(i));
   row.SetAt(i, made);
   return made;
@@ -30,8 +28,7 @@ QVMToken* TakeGroupAfter(TokenRow& row, int i, bool skipSpaces, bool hideBracket
 int TakeGroupBefore(TokenRow& row, int i, TokenRow& to) {
   const TokenSpan group = GroupBefore(row, i);
   if (group.Empty()) return i;
-  MoveTokens(row, group, to);
-  HideGroupBrackets(to);
+  MoveGroupHidingBrackets(row, group, to);
   return group.first;
 }
 

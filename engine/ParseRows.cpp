@@ -368,17 +368,29 @@ bool IsDelimiterText(const CString& text) {
   return IsDelimiterOpenText(text.Left(comma)) && IsDelimiterCloseText(text.Mid(comma + 1));
 }
 
-void HideGroupBrackets(TokenRow& row) {
+namespace {
+
+// `match`: the partner of the row's first token when that opens a group.
+void HideBrackets(TokenRow& row, int match) {
   if (row.KindAt(0) == TK_OPEN) {
-    if (!IsDelimiterGroup(row, 0)) return;
+    if (!IsDelimiterPair(row, 0, match)) return;
     row.GetAt(0)->SetText(CString());
-    const int match = row.FindMatchingClose(0);
     if (match >= 0) row.GetAt(match)->SetText(CString());
     return;
   }
   const int last = row.GetSize() - 1;
   if (row.KindAt(last) == TK_CLOSE && IsDelimiterClose(*row.GetAt(last)))
     row.GetAt(last)->SetText(CString());
+}
+
+}  // namespace
+
+void MoveGroupHidingBrackets(TokenRow& from, TokenSpan span, TokenRow& to) {
+  assert(to.IsEmpty());
+  if (span.Empty()) return;
+  const bool closed = from.KindAt(span.first) == TK_OPEN && from.FindMatchingClose(span.first) == span.last;
+  MoveTokens(from, span, to);
+  HideBrackets(to, closed ? to.GetSize() - 1 : -1);
 }
 
 // An opening bracket the run accepts brings its whole group; a power brings

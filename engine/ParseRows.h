@@ -138,9 +138,12 @@ bool IsDelimiterGroup(const TokenRow& row, int open);
 bool IsDelimiterPair(const TokenRow& row, int open, int match);
 // The same for a bracket group token's text ("(,)", ",", "(,#").
 bool IsDelimiterText(const CString& text);
-// Empties the text of a group's opening bracket and its match, when they
-// are delimiters; a lone closing delimiter is emptied too.
-void HideGroupBrackets(TokenRow& row);
+// Moves the group `span` into the empty row `to` and empties the text of
+// its opening bracket and its match, when they are delimiters (a lone
+// closing delimiter is emptied too). The opening bracket's partner, when it
+// has one, is the span's last token: found in `from`, whose pairs a pass
+// may keep, the long group just moved is not walked again.
+void MoveGroupHidingBrackets(TokenRow& from, TokenSpan span, TokenRow& to);
 
 using TokenTest = bool (*)(const QVMToken& token, bool first);
 // One past the end of the operand run starting at `start`.

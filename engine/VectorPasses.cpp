@@ -88,8 +88,7 @@ void TokenRow::AttachArrowOperands() {
       } else if (next == TK_OPEN) {
         const TokenSpan group{i + 1, GroupEnd(*this, i + 1)};
         token->row1.RemoveAll();
-        MoveTokens(*this, group, token->row1);
-        HideGroupBrackets(token->row1);
+        MoveGroupHidingBrackets(*this, group, token->row1);
       }
     }
     ForEachChildRow(*token, [&](TokenRow& child) { child.AttachArrowOperands(); });
