@@ -353,11 +353,6 @@ bool IsDelimiterOpen(const QVMToken& token) { return IsDelimiterOpenText(token.t
 
 bool IsDelimiterClose(const QVMToken& token) { return IsDelimiterCloseText(token.text); }
 
-bool IsDelimiterGroup(const TokenRow& row, int open) {
-  if (!IsDelimiterOpen(*row.GetAt(open))) return false;
-  return IsDelimiterPair(row, open, row.FindMatchingClose(open));
-}
-
 bool IsDelimiterPair(const TokenRow& row, int open, int match) {
   return IsDelimiterOpen(*row.GetAt(open)) && (match < 0 || IsDelimiterClose(*row.GetAt(match)));
 }

@@ -130,11 +130,8 @@ TokenSpan GroupBefore(const TokenRow& row, int i);
 // as delimiters.
 bool IsDelimiterOpen(const QVMToken& token);
 bool IsDelimiterClose(const QVMToken& token);
-// The group opened at `open` is delimited by such brackets (its closing one
-// may be missing).
-bool IsDelimiterGroup(const TokenRow& row, int open);
-// The same for a group whose closing bracket is known (`match`, -1 when it
-// has none): in long rows finding it is the dear part.
+// The group opened at `open` and closed at `match` (-1 when its closing
+// bracket is missing) is delimited by such brackets.
 bool IsDelimiterPair(const TokenRow& row, int open, int match);
 // The same for a bracket group token's text ("(,)", ",", "(,#").
 bool IsDelimiterText(const CString& text);

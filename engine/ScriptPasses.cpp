@@ -130,9 +130,9 @@ void HideTypedBracket(QVMToken& bracket) {
 // BracketScriptOperands).
 int BracketScriptOperand(TokenRow& row, int i, QVMTokenFactory& factory, int knownEnd) {
   if (row.KindAt(i + 1) == TK_OPEN) {
-    if (!IsDelimiterGroup(row, i + 1)) return -1;
-    HideTypedBracket(*row.GetAt(i + 1));
     const int match = row.FindMatchingClose(i + 1);
+    if (!IsDelimiterPair(row, i + 1, match)) return -1;
+    HideTypedBracket(*row.GetAt(i + 1));
     if (match >= 0) HideTypedBracket(*row.GetAt(match));
     return -1;
   }
