@@ -2,8 +2,10 @@
 // of a press.
 #include "app/keyboard/ScreenKeyboard.h"
 
-#include "app/frame/MainFrame.h"
+#include <algorithm>
+#include <cmath>
 
+#include "app/frame/MainFrame.h"
 #include "controls/NumberText.h"
 #include "framework/Dc.h"
 #include "resources/resource.h"
@@ -259,30 +261,40 @@ int SelectAndMeasure(CDC& dc, CFont& font, const LOGFONTA& logFont, const CStrin
 }
 
 // Makes the label's font and leaves it selected: where a centred label
-// would be wider than `width`, its letters are drawn narrower (down to
-// kNarrowest of their width), then lower as well. The legends are drawn
-// unsmoothed: smoothing turns the thin strokes of the Symbol arrows and
-// radical pale.
+// would be wider than `width`, its letters are drawn narrower, down to
+// kNarrowest of their width, and where that is not enough a pixel lower
+// at a time (narrowed further, the letters of a small word run into each
+// other). The legends are drawn unsmoothed: smoothing turns the thin
+// strokes of the Symbol arrows and radical, and small words, pale.
 void SelectLabelFont(CDC& dc, CFont& font, LOGFONTA& logFont, const QVKeyDef& key, int width) {
-  constexpr double kNarrowest = 0.6;
-  constexpr int kTrims = 4;
+  constexpr double kNarrowest = 0.7;
+  constexpr int kLowerings = 8;
   logFont.lfQuality = NONANTIALIASED_QUALITY;
   const CString label = LabelsInCorners(key) ? CString() : CentredLabel(key);
   const HGDIOBJ previous = ::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT);
-  int wide = SelectAndMeasure(dc, font, logFont, label, previous);
-  if (wide <= width) return;
-  TEXTMETRICA metrics{};
-  dc.GetTextMetrics(&metrics);
-  const double share = static_cast<double>(width) / wide;
-  const double narrower = std::max(share, kNarrowest);
-  logFont.lfWidth = std::max<LONG>(1, static_cast<LONG>(metrics.tmAveCharWidth * narrower));
-  if (share < kNarrowest)
-    logFont.lfHeight = std::max<LONG>(1, static_cast<LONG>(logFont.lfHeight * share / kNarrowest));
-  wide = SelectAndMeasure(dc, font, logFont, label, previous);
-  for (int trim = 0; trim < kTrims && wide > width && logFont.lfWidth > 1; ++trim) {
-    --logFont.lfWidth;
-    wide = SelectAndMeasure(dc, font, logFont, label, previous);
+  for (int lowered = 0; lowered <= kLowerings && logFont.lfHeight > 1; ++lowered) {
+    if (lowered > 0) --logFont.lfHeight;
+    logFont.lfWidth = 0;
+    const int natural = SelectAndMeasure(dc, font, logFont, label, previous);
+    if (natural <= width) return;
+    TEXTMETRICA metrics{};
+    dc.GetTextMetrics(&metrics);
+    const double share = std::max(kNarrowest, static_cast<double>(width) / natural);
+    logFont.lfWidth = std::max<LONG>(1, std::lround(metrics.tmAveCharWidth * share));
+    if (SelectAndMeasure(dc, font, logFont, label, previous) <= width) return;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The Symbol braces are narrow and take their height from the key's height
+// alone: at the height a key's width allows, a brace's point is under a
+// pixel wide, drops out unsmoothed and leaves what looks like a square
+// bracket. A label still too wide is lowered as any other.
+bool TallLabel(const QVKeyDef& key) {
+  return key.symbolFont && (key.outputText == "{" || key.outputText == "}");
 }
 
 }  // namespace
@@ -295,6 +307,7 @@ void QVScreenKeyboard::DrawKey(CDC& dc, const QVKeyDef& key) const {
   rect.DeflateRect(3, 1);
   LOGFONTA logFont{};
   logFont.lfHeight = KeyLabelFontHeight(units, scaleX, scaleY, key.largeLegend != 0);
+  if (TallLabel(key)) logFont.lfHeight = static_cast<LONG>(units.Height() * scaleY / 1.5);
   lstrcpynA(logFont.lfFaceName, key.symbolFont ? "Symbol" : "Arial", LF_FACESIZE);
   if (key.symbolFont) logFont.lfCharSet = SYMBOL_CHARSET;
   CFont font;

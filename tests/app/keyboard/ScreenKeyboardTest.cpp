@@ -7,7 +7,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -303,6 +305,29 @@ TEST_F(ScreenKeyboardLive, RepaintsAndLayoutsLeaveNoGdiObjects) {
   EXPECT_EQ(GdiObjectCounter::Alive(), start);
 }
 
+// The keyboard's client area as drawn, copied off the screen.
+class DrawnKeys {
+ public:
+  explicit DrawnKeys(CWnd& keyboard) : window_(keyboard.m_hWnd) {
+    CRect client;
+    keyboard.GetClientRect(&client);
+    memory_.CreateCompatibleDC(&window_);
+    bitmap_.CreateCompatibleBitmap(&window_, client.Width(), client.Height());
+    memory_.SelectObject(&bitmap_);
+    memory_.BitBlt(0, 0, client.Width(), client.Height(), &window_, 0, 0, SRCCOPY);
+  }
+  bool Black(int x, int y) { return ::GetPixel(memory_.GetSafeHdc(), x, y) == RGB(0, 0, 0); }
+  bool Ink(int x, int y) {
+    const COLORREF c = ::GetPixel(memory_.GetSafeHdc(), x, y);
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+  }
+
+ private:
+  CClientDC window_;
+  CDC memory_;
+  CBitmap bitmap_;
+};
+
 // Every legend fits its key and shows in the text colour at full strength:
 // within a key's face (inside its two frames) the columns next to the
 // frames hold none of it, and every key with a label shows pixels of that
@@ -312,16 +337,7 @@ TEST_F(ScreenKeyboardLive, LegendsFitTheirKeysAtFullStrength) {
   keyboard.BuildLayout(kLayoutExtended);
   keyboard.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   Settle();
-  CRect client;
-  keyboard.GetClientRect(&client);
-  CClientDC window(keyboard.m_hWnd);
-  CDC memory;
-  memory.CreateCompatibleDC(&window);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&window, client.Width(), client.Height());
-  memory.SelectObject(&bitmap);
-  memory.BitBlt(0, 0, client.Width(), client.Height(), &window, 0, 0, SRCCOPY);
-  auto legend = [&memory](int x, int y) { return ::GetPixel(memory.GetSafeHdc(), x, y) == RGB(0, 0, 0); };
+  DrawnKeys drawn(keyboard);
   POSITION position = keyboard.Keys().GetHeadPosition();
   while (position) {
     const QVKeyDef& key = *keyboard.Keys().GetNext(position);
@@ -331,10 +347,87 @@ TEST_F(ScreenKeyboardLive, LegendsFitTheirKeysAtFullStrength) {
     face.DeflateRect(3, 3);
     int full = 0;
     for (int y = face.top; y < face.bottom; ++y) {
-      EXPECT_FALSE(legend(face.left, y) || legend(face.right - 1, y)) << label << " reaches its key's edge";
-      for (int x = face.left; x < face.right; ++x) full += legend(x, y);
+      EXPECT_FALSE(drawn.Black(face.left, y) || drawn.Black(face.right - 1, y)) << label << " reaches its key's edge";
+      for (int x = face.left; x < face.right; ++x) full += drawn.Black(x, y);
     }
     EXPECT_GT(full, 0) << label << " is pale";
+  }
+}
+
+// The ink's bounding box within `area` of what `ink` sees; empty when none.
+template <typename Ink>
+CRect InkBox(const CRect& area, Ink ink) {
+  RECT box{area.right, area.bottom, area.left, area.top};
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (ink(x, y)) box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                                std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+  return box.left < box.right ? CRect(box) : CRect();
+}
+
+// Width over height of `text`'s ink in Arial at a large size, unsqueezed.
+double NaturalShape(const char* text) {
+  CClientDC screen(nullptr);
+  CDC memory;
+  memory.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 600, 120);
+  memory.SelectObject(&bitmap);
+  const CRect all(0, 0, 600, 120);
+  memory.FillSolidRect(&all, RGB(255, 255, 255));
+  LOGFONTA logFont{};
+  logFont.lfHeight = -60;
+  logFont.lfQuality = NONANTIALIASED_QUALITY;
+  lstrcpynA(logFont.lfFaceName, "Arial", LF_FACESIZE);
+  CFont font;
+  font.CreateFontIndirect(&logFont);
+  memory.SelectObject(&font);
+  memory.TextOut(10, 10, text, static_cast<int>(strlen(text)));
+  const CRect box = InkBox(all,
+                           [&](int x, int y) { return ::GetPixel(memory.GetSafeHdc(), x, y) == 0; });
+  return static_cast<double>(box.Width()) / box.Height();
+}
+
+// The legends read as what the keys type. A word too wide for its key is
+// drawn narrower by a quarter at most and lower for the rest (squeezed to
+// 60% and below, the "ct" of "product" ran into one letter); a brace shows
+// its point at mid-height, its ink there reaching past its arms (unsmoothed
+// at the height its key's width allows the point dropped out and the
+// braces looked like square brackets).
+TEST_F(ScreenKeyboardLive, LegendsKeepTheirShapes) {
+  keyboard.BuildLayout(kLayoutExtended);
+  keyboard.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Settle();
+  DrawnKeys drawn(keyboard);
+  auto faceOf = [&](const char* text) {
+    const QVKeyDef* key = FindKey(text);
+    CRect face = key ? keyboard.KeyPixelRect(*key) : CRect();
+    face.DeflateRect(3, 3);
+    return face;
+  };
+  for (const char* word : {"cosec", "sigma", "product", "root", "atan"}) {
+    const CRect ink = InkBox(faceOf(word), [&](int x, int y) { return drawn.Ink(x, y); });
+    ASSERT_FALSE(ink.IsRectEmpty()) << word;
+    const double shape = static_cast<double>(ink.Width()) / ink.Height();
+    EXPECT_GT(shape, 0.7 * NaturalShape(word)) << word << " is squeezed";
+  }
+  for (const char* brace : {"{", "}"}) {
+    const CRect face = faceOf(brace);
+    const bool opening = *brace == '{';
+    std::vector<int> reach;  // per ink row: the ink's distance from the point's side
+    for (int y = face.top; y < face.bottom; ++y)
+      for (int i = 0; i < face.Width(); ++i) {
+        const int x = opening ? face.left + i : face.right - 1 - i;
+        if (!drawn.Ink(x, y)) continue;
+        reach.push_back(i);
+        break;
+      }
+    ASSERT_GE(reach.size(), 6u) << brace;
+    const auto third = static_cast<std::ptrdiff_t>(reach.size() / 3);
+    const int arms = std::min(*std::min_element(reach.begin(), reach.begin() + third),
+                              *std::min_element(reach.end() - third, reach.end()));
+    const int point = *std::min_element(reach.begin() + third, reach.end() - third);
+    EXPECT_LT(point, arms) << brace << " shows no point: it looks like a square bracket";
   }
 }
 
