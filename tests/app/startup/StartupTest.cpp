@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/help/LanguageManager.h"
 #include "app/startup/StartupDialogs.h"
 #include "app/startup/StartupManager.h"
 #include "app/startup/StartupRules.h"
@@ -344,6 +345,50 @@ TEST_F(StartupDialogs, WelcomeReadsTheUpdateBoxWhenClosedWithEscape) {
     EXPECT_EQ(title, "Welcome to Ovelin");
     EXPECT_EQ(dialog.CheckForUpdates, tick ? 1 : 0);
   }
+}
+
+struct GroupSearch {
+  RECT label;
+  RECT group{};
+};
+
+// The group frame around a label, in screen coordinates.
+BOOL CALLBACK FindGroupAround(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<GroupSearch*>(param);
+  RECT rect{};
+  ::GetWindowRect(child, &rect);
+  const bool group = (::GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+  char className[16] = {};
+  ::GetClassNameA(child, className, sizeof className);
+  if (group && lstrcmpiA(className, "Button") == 0 && rect.top <= search->label.top &&
+      search->label.top < rect.bottom)
+    search->group = rect;
+  return TRUE;
+}
+
+// The red "Internet Access Required" paints its whole rectangle: it ends
+// above the bottom frame of the group it sits in (two pixel rows), in
+// English and in German (it covered the frame's dark row in both).
+TEST_F(StartupDialogs, WelcomeLabelLeavesItsGroupFrameWhole) {
+  QVLanguageManager languages;
+  languages.FindModules("QVM400", QVM400App::ProgramDirectory());
+  for (const char* language : {"", "DEU"}) {
+    ASSERT_EQ(languages.LoadModule(language), *language ? language : "ENG");
+    QVFirstRunDlg dialog;
+    dialog.ProductName = "Ovelin";
+    GroupSearch search{};
+    TimerSteps steps([&] {
+      if (!dialog.GetSafeHwnd() || !dialog.IsWindowVisible()) return false;
+      ::GetWindowRect(::GetDlgItem(dialog.GetSafeHwnd(), IDC_INTERNET_REQUIRED), &search.label);
+      ::EnumChildWindows(dialog.GetSafeHwnd(), FindGroupAround, reinterpret_cast<LPARAM>(&search));
+      dialog.EndDialog(IDOK);
+      return true;
+    });
+    dialog.DoModal();
+    EXPECT_GT(search.group.bottom, 0) << language;
+    EXPECT_LE(search.label.bottom, search.group.bottom - 2) << language;
+  }
+  languages.LoadModule("");
 }
 
 // Tips 001, 002 and 005 (and names that are no tips): Next and Previous
