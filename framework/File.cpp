@@ -20,7 +20,8 @@ int CauseFromOsError(long error) {
     case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME: return CFileException::badPath;
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY: return CFileException::badPath;
     case ERROR_TOO_MANY_OPEN_FILES: return CFileException::tooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
     case ERROR_FILE_READ_ONLY:

@@ -38,19 +38,37 @@ SaveKind SaveKindOf(const CString& extension) {
   return SaveKind::Unknown;
 }
 
+// What stopped the last export, for its message: the system's error and
+// the file it concerned; no error when nothing the system said is known.
+struct ExportFailure {
+  long osError = 0;
+  CString file;
+};
+thread_local ExportFailure t_exportFailure;
+
+// Keeps the system's last error as the reason of a failed export; false.
+bool ExportFailed(const CString& file, long osError = static_cast<long>(::GetLastError())) {
+  t_exportFailure = ExportFailure{osError, file};
+  return false;
+}
+
+// The user's temporary folder; empty when the system names none.
+CString TemporaryFolder() {
+  char folder[MAX_PATH] = {};
+  const DWORD length = ::GetTempPathA(sizeof folder, folder);
+  return length > 0 && length < sizeof folder ? CString(folder) : CString();
+}
+
 // A file made by GetTempFileNameA, deleted when the object goes unless it
 // was moved away.
 class TemporaryFile {
  public:
   // In `folder`, or in the user's temporary folder for null.
   explicit TemporaryFile(const char* folder) {
-    char tempFolder[MAX_PATH] = {};
-    if (!folder) {
-      const DWORD length = ::GetTempPathA(sizeof tempFolder, tempFolder);
-      if (length == 0 || length >= sizeof tempFolder) return;
-      folder = tempFolder;
-    }
-    if (!::GetTempFileNameA(folder, "ovq", 0, path_)) path_[0] = '\0';
+    const CString tempFolder = folder ? CString() : TemporaryFolder();
+    if (!folder && tempFolder.IsEmpty()) return;
+    if (!::GetTempFileNameA(folder ? folder : tempFolder.GetString(), "ovq", 0, path_))
+      path_[0] = '\0';
   }
   ~TemporaryFile() {
     if (path_[0]) ::DeleteFileA(path_);
@@ -64,10 +82,11 @@ class TemporaryFile {
   // is nothing to delete. A read-only target stays (the system's move would
   // replace it).
   bool ReplaceFile(const char* target) {
-    if (CReplacingFile::IsReadOnly(target) || !FlushToDisk()) return false;
+    if (CReplacingFile::IsReadOnly(target)) return ExportFailed(target, kReadOnlyFileError);
+    if (!FlushToDisk()) return ExportFailed(target);
     if (!::MoveFileExA(path_, target,
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-      return false;
+      return ExportFailed(target);
     path_[0] = '\0';
     return true;
   }
@@ -99,16 +118,32 @@ CString FolderOf(const CString& path) {
 // file and keeps a file that was there.
 bool WriteReplacing(const CString& target, const std::function<bool(const char*)>& write) {
   TemporaryFile temp(FolderOf(target));
-  if (!temp.IsMade()) return false;
+  if (!temp.IsMade()) return ExportFailed(target);
   bool written = false;
   try {
+    ::SetLastError(ERROR_SUCCESS);
     written = write(temp.Path());
+    // A writer that stopped on the file (a full disk) leaves the system's
+    // reason; its own reasons it records itself.
+    if (!written && t_exportFailure.osError == 0) ExportFailed(target);
+  } catch (const CFileException& e) {
+    written = ExportFailed(target, e.m_lOsError);
   } catch (const CException&) {
     written = false;
   } catch (const std::bad_alloc&) {
     written = false;
   }
   return written && temp.ReplaceFile(target);
+}
+
+// The export failure's message: where, and why when the system said.
+CString ExportFailureText(const CString& path) {
+  CString text = AfxFormatResource(IDS_EXPORT_FAILED, path.GetString());
+  const ExportFailure& failure = t_exportFailure;
+  const int cause = FileExceptionCause(failure.osError);
+  if (failure.osError != 0 && !failure.file.IsEmpty() && cause != CFileException::genericException)
+    text += "\n\n" + CFileException(cause, failure.osError, failure.file).GetErrorMessage();
+  return text;
 }
 
 // The clipboard, opened and emptied for the main frame, closed when this
@@ -171,14 +206,18 @@ bool PutMetafilePicture(ClipboardWriter& clipboard, HGLOBAL block) {
   return false;
 }
 
-// Shows the string `formatId` filled in with `path`, under the string
-// `captionId` (the program's name for 0); the button pressed.
-int ShowPathMessage(UINT formatId, const CString& path, UINT captionId, UINT type) {
-  const CString text = AfxFormatResource(formatId, path.GetString());
+// Shows `text` under the string `captionId` (the program's name for 0);
+// the button pressed.
+int ShowTextMessage(const CString& text, UINT captionId, UINT type) {
   CString caption;
   if (!captionId || !caption.LoadString(captionId)) caption = AfxGetAppName();
   CWnd* main = AfxGetMainWnd();
   return ShowMessageBox(main ? main->GetSafeHwnd() : nullptr, text, caption, type);
+}
+
+// The same with the string `formatId` filled in with `path`.
+int ShowPathMessage(UINT formatId, const CString& path, UINT captionId, UINT type) {
+  return ShowTextMessage(AfxFormatResource(formatId, path.GetString()), captionId, type);
 }
 
 }  // namespace
@@ -293,8 +332,9 @@ BOOL QVM400Doc::ExportGif(const CString& path, const ExtentRecord& extent) {
   if (!bitmap) return FALSE;
   return WriteReplacing(path, [&](const char* file) {
     TemporaryFile bmp(nullptr);
-    if (!bmp.IsMade() || !SaveBitmapAsBmp(static_cast<HBITMAP>(bitmap->m_hObject), bmp.Path()))
-      return false;
+    if (!bmp.IsMade()) return ExportFailed(TemporaryFolder());
+    if (!SaveBitmapAsBmp(static_cast<HBITMAP>(bitmap->m_hObject), bmp.Path()))
+      return ExportFailed(bmp.Path());
     RasterImage image(bmp.Path(), kFormatBmp);
     return image.IsValid() && image.ReduceBitDepth(8, false, nullptr, 0) &&
            image.SaveFile(file, kFormatGif);
@@ -323,6 +363,7 @@ BOOL QVM400Doc::SaveAs(const CString& path, const CString& extension) {
       ShowPathMessage(IDS_REPLACE_EXISTING_FILE, path, 0, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
     return FALSE;
   BOOL saved = FALSE;
+  t_exportFailure = ExportFailure{};
   switch (kind) {
     case SaveKind::Document:
       return DoSave(path, TRUE);  // reports its own failures
@@ -338,6 +379,6 @@ BOOL QVM400Doc::SaveAs(const CString& path, const CString& extension) {
     case SaveKind::Unknown:
       break;
   }
-  if (!saved) ShowPathMessage(IDS_EXPORT_FAILED, path, IDS_FILE_SAVE_ERROR_CAPTION, kWarning);
+  if (!saved) ShowTextMessage(ExportFailureText(path), IDS_FILE_SAVE_ERROR_CAPTION, kWarning);
   return saved;
 }

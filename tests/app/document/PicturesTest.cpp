@@ -2,6 +2,7 @@
 // clipboard commands read back from the clipboard, the EMF, BMP and GIF
 // exports and Save As choosing between them. Sizes are checked against the
 // extent each document measures for itself.
+#include <climits>
 #include <filesystem>
 #include <map>
 
@@ -10,6 +11,7 @@
 #include "app/help/LanguageManager.h"
 #include "app/startup/StartupDialogs.h"
 #include "framework/FileDialog.h"
+#include "framework/MessageBox.h"
 #include "resources/resource.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/FileSavingSupport.h"
@@ -518,17 +520,20 @@ TEST_F(SaveAs, AsksBeforeReplacingAFile) {
 }
 
 // After "replace?" is answered Yes, a file that cannot be replaced (read-
-// only, or on a full disk) stays as it was and the save says what stopped it.
+// only, or on a full disk) stays as it was and the save says what stopped
+// it, an export as the document does (an export said only where).
 TEST_F(SaveAs, KeepsAFileItCannotReplaceAndSaysWhy) {
   FullDisk disk;
   ASSERT_TRUE(disk.Ready()) << "a tmpfs mounted as a Wine drive (needs root)";
+  const std::string exportFailed = "The equation could not be written to ";
   const struct {
     std::string path;
     bool readOnly;
-    const char* failure;  // before the path
+    std::string failure;  // before the path
   } cases[] = {{out.File("eq.qvm"), true, "Access to "},
-               {out.File("eq.gif"), true, "The equation could not be written to\n"},
-               {disk.File("eq.qvm"), false, "Disk full while accessing "}};
+               {out.File("eq.gif"), true, exportFailed + out.File("eq.gif") + ".\n\nAccess to "},
+               {disk.File("eq.qvm"), false, "Disk full while accessing "},
+               {disk.File("eq.bmp"), false, exportFailed + disk.File("eq.bmp") + ".\n\nDisk full while accessing "}};
   for (const auto& c : cases) TempFolder::Write(c.path, "mine");
   ASSERT_TRUE(disk.Fill());
   for (const auto& c : cases) {
@@ -543,7 +548,7 @@ TEST_F(SaveAs, KeepsAFileItCannotReplaceAndSaysWhy) {
   }
   EXPECT_TRUE(doc->GetPathName().IsEmpty());
   EXPECT_EQ(FilesIn(out), 2);  // nothing left beside them
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.File("")), {}), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.File("")), {}), 3);
 }
 
 TEST_F(SaveAs, FailedExportIsReportedAsAFileSaveError) {
@@ -553,8 +558,51 @@ TEST_F(SaveAs, FailedExportIsReportedAsAFileSaveError) {
   const std::vector<ShownBox> boxes = TakeShownBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "File Save Error");
-  EXPECT_EQ(boxes[0].text, "The equation could not be written to\n" + path);
+  EXPECT_EQ(boxes[0].text, "The equation could not be written to " + path + ".\n\n" +
+                               temp.File("missing\\") + " contains an invalid path.");
   EXPECT_EQ(FilesIn(out), 0);
+}
+
+// How much wider than its text control the message of `box` is, each line
+// drawn in the control's own font (cut off or wrapped where positive).
+int MessageOverflow(HWND box) {
+  HWND text = ::GetDlgItem(box, 0xFFFF);
+  if (!text) return INT_MAX;
+  char lines[1024] = {};
+  ::GetWindowTextA(text, lines, sizeof lines);
+  HDC dc = ::GetDC(text);
+  const HGDIOBJ previous =
+      ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(text, WM_GETFONT, 0, 0)));
+  RECT needed{};
+  ::DrawTextA(dc, lines, -1, &needed, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(text, dc);
+  RECT client{};
+  ::GetClientRect(text, &client);
+  return needed.right - client.right;
+}
+
+// The system's own box of a failed export: every line of its message fits
+// the box (under Wine its widest line lost its last letter, "to" showing
+// as "tc", or its last word to a line of its own).
+TEST_F(SaveAs, FailedExportMessageFitsItsBox) {
+  for (const char* name : {"eq.gif", "a-longer-name-for-the-equation-picture.gif"}) {
+    const std::string path = out.File(name);
+    TempFolder::Write(path, "mine");
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    const MessageBoxHook recording = SetMessageBoxHook(nullptr);
+    int overflow = INT_MAX, boxes = 0;
+    {
+      // The replace question, then the failure.
+      DialogScript replace(300, [&](HWND) { ++boxes; }, IDYES);
+      DialogScript failure(1500, [&](HWND box) { overflow = MessageOverflow(box), ++boxes; });
+      SaveAsCommand(path);
+    }
+    SetMessageBoxHook(recording);
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(boxes, 2) << name;
+    EXPECT_LE(overflow, 0) << name;
+  }
 }
 
 // ---------------------------------------------------- a translation's formats
