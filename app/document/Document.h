@@ -64,6 +64,8 @@ class QVM400Doc : public COleServerDoc {
   // A METAFILEPICT block (MM_ANISOTROPIC, the extent in 0.01 mm) owning a
   // memory metafile of the equation; null on failure.
   HGLOBAL MakeMetafilePicture(const ExtentRecord& extent);
+  // The equation as an enhanced metafile in 0.01 mm, its frame the extent.
+  HENHMETAFILE MakeEnhancedPicture(const ExtentRecord& extent);
   // Bitmap and metafile on the clipboard at once (Copy with nothing selected).
   void CopyPicture();
   // Exports in this document's own extent; FALSE (and no file) on failure.

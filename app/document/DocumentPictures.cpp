@@ -1,8 +1,10 @@
 // QVM400Doc: the equation as a picture: the bitmap and metafile pictures,
 // the clipboard commands, the EMF, BMP and GIF exports and Save As.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "app/App.h"
 #include "app/document/BitmapDC.h"
@@ -206,6 +208,14 @@ bool PutMetafilePicture(ClipboardWriter& clipboard, HGLOBAL block) {
   return false;
 }
 
+// The enhanced metafile beside the Windows one: the system would otherwise
+// make one from it whose bounds pass the frame.
+bool PutEnhancedPicture(ClipboardWriter& clipboard, HENHMETAFILE metafile) {
+  if (clipboard.Put(CF_ENHMETAFILE, metafile)) return true;
+  if (metafile) ::DeleteEnhMetaFile(metafile);
+  return false;
+}
+
 // Shows `text` under the string `captionId` (the program's name for 0);
 // the button pressed.
 int ShowTextMessage(const CString& text, UINT captionId, UINT type) {
@@ -218,6 +228,35 @@ int ShowTextMessage(const CString& text, UINT captionId, UINT type) {
 // The same with the string `formatId` filled in with `path`.
 int ShowPathMessage(UINT formatId, const CString& path, UINT captionId, UINT type) {
   return ShowTextMessage(AfxFormatResource(formatId, path.GetString()), captionId, type);
+}
+
+// The reference device's pixels of `hundredths` of a millimetre.
+LONG FramePixels(LONG hundredths, LONG devicePixels, LONG millimetres) {
+  return static_cast<LONG>(static_cast<long long>(hundredths) * devicePixels / (millimetres * 100LL));
+}
+
+// GDI takes a metafile's bounds from the cells of the text drawn, whose
+// blank descent may reach past the frame's bottom; the ink lies within the
+// frame, so the bounds are cut to it. Takes `metafile`; returns the one to
+// use (the same when it could not be remade).
+HENHMETAFILE BoundedByFrame(HENHMETAFILE metafile) {
+  const UINT size = ::GetEnhMetaFileBits(metafile, 0, nullptr);
+  std::vector<BYTE> bits(size);
+  if (size < sizeof(ENHMETAHEADER) || ::GetEnhMetaFileBits(metafile, size, bits.data()) != size)
+    return metafile;
+  auto* header = reinterpret_cast<ENHMETAHEADER*>(bits.data());
+  const SIZEL device = header->szlDevice, millimetres = header->szlMillimeters;
+  if (millimetres.cx <= 0 || millimetres.cy <= 0) return metafile;
+  const RECTL& frame = header->rclFrame;
+  RECTL& bounds = header->rclBounds;
+  bounds.left = std::max(bounds.left, FramePixels(frame.left, device.cx, millimetres.cx));
+  bounds.top = std::max(bounds.top, FramePixels(frame.top, device.cy, millimetres.cy));
+  bounds.right = std::min(bounds.right, FramePixels(frame.right, device.cx, millimetres.cx));
+  bounds.bottom = std::min(bounds.bottom, FramePixels(frame.bottom, device.cy, millimetres.cy));
+  HENHMETAFILE bounded = ::SetEnhMetaFileBits(size, bits.data());
+  if (!bounded) return metafile;
+  ::DeleteEnhMetaFile(metafile);
+  return bounded;
 }
 
 }  // namespace
@@ -272,7 +311,9 @@ void QVM400Doc::OnCopyAsMetafile() {
   const ExtentRecord extent = MeasureOwnExtent();
   ClipboardWriter clipboard;
   if (!clipboard.IsReady()) return;
-  if (PutMetafilePicture(clipboard, MakeMetafilePicture(extent))) GetQVMApp()->RefocusEdit = 1;
+  if (PutMetafilePicture(clipboard, MakeMetafilePicture(extent)) &&
+      PutEnhancedPicture(clipboard, MakeEnhancedPicture(extent)))
+    GetQVMApp()->RefocusEdit = 1;
 }
 
 void QVM400Doc::OnCopyAsBitmap() {
@@ -289,7 +330,9 @@ void QVM400Doc::CopyPicture() {
   std::unique_ptr<CBitmap> bitmap = MakeBitmapPicture(extent);
   ClipboardWriter clipboard;
   if (!clipboard.IsReady() || !PutBitmap(clipboard, std::move(bitmap))) return;
-  if (PutMetafilePicture(clipboard, MakeMetafilePicture(extent))) GetQVMApp()->RefocusEdit = 1;
+  if (PutMetafilePicture(clipboard, MakeMetafilePicture(extent)) &&
+      PutEnhancedPicture(clipboard, MakeEnhancedPicture(extent)))
+    GetQVMApp()->RefocusEdit = 1;
 }
 
 // ---------------------------------------------------------------- exports
@@ -299,18 +342,26 @@ BOOL QVM400Doc::ExportBmp(const CString& path) { return ExportBmp(path, MeasureO
 BOOL QVM400Doc::ExportGif(const CString& path) { return ExportGif(path, MeasureOwnExtent()); }
 
 // The frame rectangle is the extent in 0.01 mm; the screen measures.
+HENHMETAFILE QVM400Doc::MakeEnhancedPicture(const ExtentRecord& extent) {
+  CMetaFileDC dc;
+  const RECT frame{0, 0, extent.width, extent.height};
+  if (!dc.CreateEnhanced(nullptr, nullptr, &frame, nullptr)) return nullptr;
+  dc.SetMapMode(MM_HIMETRIC);
+  dc.SetTextAlign(0);
+  dc.SetWindowOrg(0, 0);
+  DrawEquation(&dc, 0, 0);
+  HENHMETAFILE metafile = dc.CloseEnhanced();
+  return metafile ? BoundedByFrame(metafile) : nullptr;
+}
+
 BOOL QVM400Doc::ExportEmf(const CString& path, const ExtentRecord& extent) {
   return WriteReplacing(path, [&](const char* file) {
-    CMetaFileDC dc;
-    const RECT frame{0, 0, extent.width, extent.height};
-    if (!dc.CreateEnhanced(nullptr, file, &frame, nullptr)) return false;
-    dc.SetMapMode(MM_HIMETRIC);
-    dc.SetTextAlign(0);
-    dc.SetWindowOrg(0, 0);
-    DrawEquation(&dc, 0, 0);
-    HENHMETAFILE metafile = dc.CloseEnhanced();
+    HENHMETAFILE metafile = MakeEnhancedPicture(extent);
     if (!metafile) return false;
+    HENHMETAFILE written = ::CopyEnhMetaFileA(metafile, file);
     ::DeleteEnhMetaFile(metafile);
+    if (!written) return false;
+    ::DeleteEnhMetaFile(written);
     return true;
   });
 }

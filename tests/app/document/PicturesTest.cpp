@@ -373,6 +373,38 @@ TEST_F(Exports, ExportedEmfReadsBackAsAPicture) {
   EXPECT_LT(dark, total / 2);   // on a light ground
 }
 
+// A metafile's bounds (device pixels, inclusive) in its frame (0.01 mm).
+void ExpectBoundsInFrame(HENHMETAFILE metafile, const char* source) {
+  ENHMETAHEADER h{};
+  ASSERT_TRUE(metafile && ::GetEnhMetaFileHeader(metafile, sizeof h, &h)) << source;
+  auto pixels = [&](LONG hundredths, bool across) {
+    return across ? hundredths * h.szlDevice.cx / (h.szlMillimeters.cx * 100.0)
+                  : hundredths * h.szlDevice.cy / (h.szlMillimeters.cy * 100.0);
+  };
+  EXPECT_GE(h.rclBounds.left, pixels(h.rclFrame.left, true) - 1) << source;
+  EXPECT_GE(h.rclBounds.top, pixels(h.rclFrame.top, false) - 1) << source;
+  EXPECT_LE(h.rclBounds.right, pixels(h.rclFrame.right, true)) << source;
+  EXPECT_LE(h.rclBounds.bottom, pixels(h.rclFrame.bottom, false)) << source;
+  EXPECT_GT(h.rclBounds.bottom, h.rclBounds.top) << source;
+}
+
+// The saved EMF and the one the clipboard gives for the copied metafile
+// keep their bounds within their frame (the cells of the last line's text
+// reached past the frame's bottom: bounds to 226 pixels in a frame of 210).
+TEST_F(Exports, EmfBoundsLieWithinTheFrame) {
+  doc->SetEquationText("x=(-b+-sqrt(b^2-4ac))/(2a)\r\ny=1/2\r\nz=sum(n=1,10,n^2)");
+  const std::string emf = out.File("eq.emf");
+  ASSERT_TRUE(doc->ExportEmf(emf.c_str()));
+  HENHMETAFILE saved = ::GetEnhMetaFileA(emf.c_str());
+  ExpectBoundsInFrame(saved, "saved");
+  ::DeleteEnhMetaFile(saved);
+  EmptyTheClipboard();
+  Command(ID_COPY_AS_METAFILE);
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ExpectBoundsInFrame(static_cast<HENHMETAFILE>(::GetClipboardData(CF_ENHMETAFILE)), "clipboard");
+  ::CloseClipboard();
+}
+
 TEST_F(Exports, BmpAndGifHaveThePixelSizeAndTheGifIsTheStandardPaletteReduction) {
   const std::string bmp = out.File("eq.bmp");
   const std::string gif = out.File("eq.gif");
