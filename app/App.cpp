@@ -126,6 +126,17 @@ void QVM400App::ApplyInterfaceLanguage() {
   PreferenceIni.Save();
 }
 
+// An update check that outlived the stop's wait would run beside the rest
+// of the program's end (COM going, the thread-local and static objects
+// freed) and may crash it. Then the process ends here, once the recent
+// files are written (the settings were saved with the frame): the system
+// ends the check's threads before anything else of the process goes.
+int QVM400App::ExitInstance() {
+  if (!Startup.UpdateChecksRunning()) return CWinApp::ExitInstance();
+  SaveSessionEnd();
+  ::ExitProcess(static_cast<UINT>(m_msgCur.wParam));
+}
+
 // Our document manager first, so that File New never asks for a template.
 void QVM400App::AddTemplates() {
   if (!m_pDocManager) m_pDocManager = new QVDocManager;

@@ -34,6 +34,7 @@ class QVM400App : public CWinApp {
 
   BOOL InitInstance() override;
   BOOL OnIdle(LONG count) override;
+  int ExitInstance() override;
 
   // The first template whose document name is `name`, byte for byte.
   CDocTemplate* FindTemplate(const char* name) const;

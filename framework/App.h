@@ -69,6 +69,9 @@ class CWinApp : public CWinThread {
 
   BOOL InitInstance() override { return TRUE; }
   int ExitInstance() override;
+  // What ExitInstance keeps and gives back beyond the process (the recent
+  // files, the global atoms), without ending OLE.
+  void SaveSessionEnd();
   int Run() override;
   BOOL OnIdle(LONG count) override;
   virtual int DoMessageBox(const char* prompt, UINT type, UINT idPrompt);

@@ -13,13 +13,18 @@
 namespace {
 
 // How long the end of the program waits for running checks: they stop
-// within a few tens of milliseconds unless the system holds them.
-constexpr DWORD kStopWaitMs = 1000;
+// within a few tens of milliseconds, and a binding that does not answer its
+// abort is let go after a second (kAbortGraceMs); on a loaded machine that
+// second came to an end together with this wait, and the program's end ran
+// beside the check.
+constexpr DWORD kStopWaitMs = 5000;
 
 }  // namespace
 
 StartupManager::~StartupManager() {
   StopUpdateChecks();
+  for (HANDLE handle : workers_) ::CloseHandle(handle);
+  workers_.clear();
   if (!UpdateDialog) return;
   if (UpdateDialog->GetSafeHwnd()) UpdateDialog->DestroyWindow();
   delete UpdateDialog;
@@ -146,9 +151,14 @@ void StartupManager::ShowUpdateDialog(const UpdateNotice& notice) {
 
 void StartupManager::StopUpdateChecks() {
   link_->RequestStop();
+  const char* testWait = std::getenv(kTestStopWaitVariable);
   if (!workers_.empty())
     ::WaitForMultipleObjects(static_cast<DWORD>(workers_.size()), workers_.data(), TRUE,
-                             kStopWaitMs);
-  for (HANDLE handle : workers_) ::CloseHandle(handle);
-  workers_.clear();
+                             testWait ? std::strtoul(testWait, nullptr, 10) : kStopWaitMs);
+  ForgetEndedWorkers();
+}
+
+bool StartupManager::UpdateChecksRunning() {
+  ForgetEndedWorkers();
+  return !workers_.empty();
 }

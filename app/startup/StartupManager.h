@@ -6,7 +6,8 @@
 // versions file (see UpdateCheck.h); it leaves what it found for the
 // user-interface thread, which shows the update dialogs one after another,
 // never one inside another. When the main frame goes, running checks are
-// told to stop and given a moment to end, and notices not shown are freed.
+// told to stop and given a moment to end, and notices not shown are freed;
+// a check still running then ends with the process (QVM400App).
 // Without an application-data folder there is no check.
 #pragma once
 
@@ -25,6 +26,9 @@ class StartupManager : public StartupSettings {
   // Test hook: an environment variable that points the update check at
   // another versions address.
   static constexpr const char* kTestVersionsUrlVariable = "OVELIN_TEST_VERSIONS_URL";
+  // Test hook: an environment variable that shortens the wait for stopped
+  // checks (milliseconds).
+  static constexpr const char* kTestStopWaitVariable = "OVELIN_TEST_STOP_WAIT_MS";
 
   StartupManager() = default;
   ~StartupManager() override;
@@ -48,6 +52,8 @@ class StartupManager : public StartupSettings {
   // Tells running checks to stop, waits a moment for them and frees the
   // notices not shown; later notices are dropped.
   void StopUpdateChecks();
+  // Whether a check has not ended yet (after a stop: one the wait gave up on).
+  bool UpdateChecksRunning();
   // What this manager's checks share with it.
   const std::shared_ptr<UpdateCheckLink>& Link() const { return link_; }
 

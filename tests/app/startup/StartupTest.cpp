@@ -23,6 +23,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/FileSavingSupport.h"
 #include "tests/app/RunningProgram.h"
+#include "tests/portable/DocumentArchiveBytes.h"
 
 namespace {
 
@@ -538,6 +539,39 @@ TEST(ProgramStartup, EndsSoonAfterUpdateChecksFiftyTimes) {
   EXPECT_EQ(FilesBelow(DownloadCache()), cacheBefore);
   for (const auto& [path, size] : FilesBelow(appData.Path().string()))
     EXPECT_TRUE(path.ends_with(".ini") || path.ends_with("\\QVVersions.txt")) << path;
+}
+
+// A check still running when the stop's wait gives up (shortened here to
+// nothing; on a loaded machine a second was not enough) no longer runs
+// beside the program's end, where it crashed the program once in 900
+// starts and left it hanging: the program ends at once with exit code 0,
+// and the recent files are written as on every end.
+TEST(ProgramStartup, EndsBesideACheckTheStopGaveUpOn) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.Running()) << "python3 http.server did not start";
+  TempFolder appData;
+  const std::string settings = appData.File("Marvolk\\QVM400.ini");
+  ::CreateDirectoryA(appData.File("Marvolk").c_str(), nullptr);
+  ::WritePrivateProfileStringA("QVCallHome", "CheckForUpdates", "1", settings.c_str());
+  const std::string document = appData.File("ended.qvm");
+  TempFolder::Write(document, archive_bytes::CurrentForm());
+  ::SetEnvironmentVariableA(StartupManager::kTestVersionsUrlVariable, server.Url("slow").c_str());
+  ::SetEnvironmentVariableA(StartupManager::kTestStopWaitVariable, "0");
+  RunningProgram program(appData.Path().string(), Quoted(document), false, "", true);
+  ::SetEnvironmentVariableA(StartupManager::kTestVersionsUrlVariable, nullptr);
+  ::SetEnvironmentVariableA(StartupManager::kTestStopWaitVariable, nullptr);
+  const HWND main = program.WaitForDocumentWindow().main;
+  ASSERT_NE(main, nullptr);
+  for (int i = 0; i < 200 && server.Requests() == 0; ++i) ::Sleep(50);
+  ASSERT_EQ(server.Requests(), 1) << "the check is under way";
+  const DWORD closing = ::GetTickCount();
+  EXPECT_EQ(program.CloseAndWait(main), 0);
+  EXPECT_LT(::GetTickCount() - closing, 10000u);
+  char first[MAX_PATH] = {};
+  DWORD size = sizeof first;
+  ::RegGetValueA(HKEY_CURRENT_USER, "Software\\Marvolk Software\\Ovelin 4\\Recent File List",
+                 "File1", RRF_RT_REG_SZ, nullptr, first, &size);
+  EXPECT_STRCASEEQ(first, document.c_str());
 }
 
 }  // namespace
