@@ -7,7 +7,8 @@
 // when its main window (a visible top-level window holding an MDI client
 // with a document window) shows, and which dialogs it shows before that.
 // HOLD_MS after the window shows it cancels the program's dialogs and closes
-// the main window. Prints one line of "key=value" fields:
+// the main window (the dialogs seen meanwhile are listed too). Prints one
+// line of "key=value" fields:
 //   outcome=window|ended|timeout  window_ms=  exit=  end_ms=  dialogs="..."
 // "ended": the program ended without ever showing its main window.
 #include <windows.h>
@@ -72,10 +73,13 @@ BOOL CALLBACK CancelDialog(HWND window, LPARAM processId) {
 }
 
 // Closes the program: its dialogs first (a modal one holds the main
-// window), then the main window, until it ends or `timeoutMs` passes.
-DWORD CloseProgram(const PROCESS_INFORMATION& process, HWND main, DWORD timeoutMs) {
+// window), then the main window, until it ends or `timeoutMs` passes. The
+// dialogs seen on the way are added to `watch`.
+DWORD CloseProgram(const PROCESS_INFORMATION& process, Watch& watch, DWORD timeoutMs) {
   const DWORD start = ::GetTickCount();
+  const HWND main = watch.main;
   while (::GetTickCount() - start < timeoutMs) {
+    ::EnumWindows(Inspect, reinterpret_cast<LPARAM>(&watch));
     ::EnumWindows(CancelDialog, static_cast<LPARAM>(process.dwProcessId));
     ::PostMessageA(main, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(process.hProcess, 500) == WAIT_OBJECT_0) break;
@@ -116,7 +120,7 @@ int main(int argc, char** argv) {
   if (watch.main) {
     ::Sleep(holdMs);
     ::EnumWindows(Inspect, reinterpret_cast<LPARAM>(&watch));
-    endMs = CloseProgram(process, watch.main, 30000);
+    endMs = CloseProgram(process, watch, 30000);
   } else if (!ended) {
     ::TerminateProcess(process.hProcess, 9999);
   }
