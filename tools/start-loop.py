@@ -18,7 +18,13 @@ The pause before each start varies around the three seconds Wine's server
 lingers after its last program, so starts also meet a server that is just
 ending and one that has to start afresh. --load N keeps N busy processes
 running meanwhile. DIR gets NNN.log (Wine's output and the watch's line)
-for each start and summary.txt, one line a start."""
+for each start and summary.txt, one line a start.
+
+Run nothing else in the same Wine prefix that drives real input (the
+keyboard and program tests do): the programs of one prefix share one
+desktop and input queue across X displays, and keys sent for a test on
+another display reach a program started here that has just come to the
+front."""
 
 import argparse
 import multiprocessing
