@@ -93,8 +93,8 @@ void PrintChains(const QVMOptions& options) {
   }
 }
 
-// Families that once grew faster than linearly (found by --search, one or
-// two of each kind): an exponent group reaching to the row's end taken by
+// Families a pass that walks too far would parse in more than linear time
+// (found by --search, one or two of each kind): an exponent group reaching to the row's end taken by
 // the "/" before it, stray closing brackets beside operators and infix
 // words, nested groups, chains of script marks, opening brackets never
 // closed among infix words, separators beside fractions, and script marks

@@ -74,7 +74,7 @@ void TokenRow::DetectLowerCaseVectors(const QVMOptions& options) {
 }
 
 // An arrow takes the letter or number after it, or the bracket group after
-// it; brackets around the group (other than bars) are no longer drawn.
+// it; brackets around the group (other than bars) are then not drawn.
 void TokenRow::AttachArrowOperands() {
   if (GetSize() < 2) return;
   const BracketPairs pairs(*this);

@@ -1246,7 +1246,7 @@ TEST(ParseGoldenOptions, SelectedLowerCaseVectors) {
                       "4 - VARIABLE \"u\"\n", options);
 }
 
-// The bar over a bracket group is its mark; the brackets are no longer drawn.
+// The bar over a bracket group is its mark; the brackets are then not drawn.
 TEST(ParseGoldenOptions, BarOverGroup) {
   EquationLine line;
   line.SetText("(12)_", QVMOptions(0));

@@ -147,7 +147,7 @@ TEST(ParseLimits, PowersInsideDeepBrackets) {
   EXPECT_EQ(CountText(line.Root(), TK_RAW, "^") + CountKind(line.Root(), TK_POWER), 2000);
 }
 
-// Lines short of the cap nest as before.
+// Lines short of the cap nest fully.
 TEST(ParseLimits, ShortChainsNestFully) {
   const QVMOptions options(0);
   EquationLine line;
