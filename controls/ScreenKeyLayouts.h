@@ -25,7 +25,6 @@ struct KeyRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   int32_t Width() const { return right - left; }
   int32_t Height() const { return bottom - top; }
-  bool Contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
   bool Overlaps(const KeyRect& other) const {
     return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
   }
@@ -42,8 +41,6 @@ struct KeySpec {
   bool largeLegend = false;
   int32_t targetLayout = 0;     // for "$CHANGEKEYBOARD"
   bool changeColours = false;   // drawn in the change keys' colours
-
-  bool IsSpecial() const { return outputText.empty(); }
 };
 
 // The keys of `layout` in the order they are added; none for the empty

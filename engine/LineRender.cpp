@@ -137,11 +137,6 @@ std::unique_ptr<LineCanvas> RenderLine(EquationLine& line, QVMOptions& options,
   return Render(line, options, extent);
 }
 
-HENHMETAFILE RecordLine(EquationLine& line, QVMOptions& options, const char* path,
-                        ExtentRecord* extent) {
-  return Record(line, options, path, extent);
-}
-
 ExtentRecord MeasureListOnScreen(QVEquationList& list, QVMOptions& options) {
   return MeasureOnScreen(list, options);
 }

@@ -83,20 +83,6 @@ void CCmdUI::SetCheck(int check) {
   }
 }
 
-void CCmdUI::SetRadio(BOOL on) {
-  if (m_pMenu) {
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_STATE;
-    ::GetMenuItemInfoA(m_pMenu, m_nIndex, TRUE, &info);
-    info.fType = on ? (info.fType | MFT_RADIOCHECK) : (info.fType & ~MFT_RADIOCHECK);
-    info.fState = on ? (info.fState | MFS_CHECKED) : (info.fState & ~MFS_CHECKED);
-    ::SetMenuItemInfoA(m_pMenu, m_nIndex, TRUE, &info);
-  } else {
-    SetCheck(on ? 1 : 0);
-  }
-}
-
 void CCmdUI::SetText(const char* text) {
   if (m_pMenu) {
     MENUITEMINFOA info{};

@@ -98,7 +98,6 @@ class CCmdUI {
   virtual ~CCmdUI() = default;
   virtual void Enable(BOOL on = TRUE);
   virtual void SetCheck(int check = 1);  // 0 off, 1 checked, 2 indeterminate
-  virtual void SetRadio(BOOL on = TRUE);
   virtual void SetText(const char* text);
   // Lets the next target on the route handle the update too.
   void ContinueRouting() { m_bContinueRouting = TRUE; }
@@ -110,7 +109,6 @@ class CCmdUI {
   UINT m_nID = 0;
   UINT m_nIndex = 0;         // position in m_pMenu
   HMENU m_pMenu = nullptr;   // the menu being updated, or null
-  HMENU m_pSubMenu = nullptr;
   CWnd* m_pOther = nullptr;  // a control being updated, or null
   UINT m_nIndexMax = 0;
   BOOL m_bEnableChanged = FALSE;
@@ -125,7 +123,6 @@ class CTestCmdUI : public CCmdUI {
     m_bEnableChanged = TRUE;
   }
   void SetCheck(int check = 1) override { m_nCheck = check; }
-  void SetRadio(BOOL on = TRUE) override { m_nCheck = on ? 1 : 0; }
   void SetText(const char*) override {}
   BOOL m_bEnabled = TRUE;
   int m_nCheck = 0;

@@ -164,7 +164,6 @@ class CList {
   }
 
   POSITION GetHeadPosition() const { return ToPosition(head_); }
-  POSITION GetTailPosition() const { return ToPosition(tail_); }
   TYPE& GetNext(POSITION& position) {
     Node* node = Checked(ToNode(position));
     position = ToPosition(node->next);
@@ -173,11 +172,6 @@ class CList {
   const TYPE& GetNext(POSITION& position) const {
     Node* node = Checked(ToNode(position));
     position = ToPosition(node->next);
-    return node->data;
-  }
-  TYPE& GetPrev(POSITION& position) {
-    Node* node = Checked(ToNode(position));
-    position = ToPosition(node->prev);
     return node->data;
   }
   TYPE& GetAt(POSITION position) { return Checked(ToNode(position))->data; }

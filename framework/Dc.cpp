@@ -265,12 +265,6 @@ DWORD CDC::GetGlyphOutline(UINT character, UINT format, GLYPHMETRICS* metrics, D
   return ::GetGlyphOutlineA(dc, character, format, metrics, size, buffer, &kIdentity);
 }
 
-CString CDC::GetTextFace() const {
-  char face[LF_FACESIZE] = {};
-  ::GetTextFaceA(QueryHandle(), LF_FACESIZE, face);
-  return CString(face);
-}
-
 bool CDC::LPtoDP(POINT* points, int count) const {
   return ::LPtoDP(QueryHandle(), points, count) != 0;
 }

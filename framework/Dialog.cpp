@@ -157,12 +157,6 @@ BOOL CDialog::Create(const char* templateName, CWnd* parent) {
   return CreateFromTemplate(LoadDialogTemplate(), parent ? parent->GetSafeHwnd() : nullptr);
 }
 
-BOOL CDialog::CreateIndirect(const DLGTEMPLATE* dialogTemplate, CWnd* parent) {
-  m_lpDialogTemplate = dialogTemplate;
-  m_pParentWnd = parent;
-  return CreateFromTemplate(dialogTemplate, parent ? parent->GetSafeHwnd() : nullptr);
-}
-
 void CDialog::EndDialog(int result) {
   if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
     EndModalLoop(result);
@@ -184,10 +178,6 @@ void CDialog::OnOK() {
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::GotoDlgCtrl(CWnd* control) {
-  if (control) ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->GetSafeHwnd()), TRUE);
-}
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CWnd::DefWindowProc(message, wParam, lParam);

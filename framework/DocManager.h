@@ -103,7 +103,6 @@ class CDocManager : public CObject {
   virtual void AddDocTemplate(CDocTemplate* docTemplate);
   POSITION GetFirstDocTemplatePosition() const { return templates_.GetHeadPosition(); }
   CDocTemplate* GetNextDocTemplate(POSITION& pos) const { return templates_.GetNext(pos); }
-  int GetDocTemplateCount() const { return templates_.GetCount(); }
 
   virtual CDocument* OpenDocumentFile(const char* fileName);
   virtual BOOL SaveAllModified();

@@ -423,23 +423,6 @@ CPoint CScrollView::GetDeviceScrollPosition() const {
   return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT));
 }
 
-CPoint CScrollView::GetScrollPosition() const {
-  POINT position = GetDeviceScrollPosition();
-  HDC dc = ::GetDC(nullptr);
-  const int saved = ::SaveDC(dc);
-  ::SetMapMode(dc, m_nMapMode);
-  ::DPtoLP(dc, &position, 1);
-  ::RestoreDC(dc, saved);
-  ::ReleaseDC(nullptr, dc);
-  return position;
-}
-
-void CScrollView::ScrollToPosition(POINT logical) {
-  const CSize device = LogicalToDevice(CSize(logical.x, logical.y));
-  ScrollByDevice(SB_HORZ, device.cx);
-  ScrollByDevice(SB_VERT, device.cy);
-}
-
 void CScrollView::OnPrepareDC(CDC* dc, CPrintInfo*) {
   if (m_nMapMode == 0) return;
   dc->SetMapMode(m_nMapMode);

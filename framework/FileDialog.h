@@ -25,11 +25,8 @@ class CFileDialog {
   CString GetPathName() const { return fileName_; }
   CString GetFileName() const;
   CString GetFileExt() const;
-  CString GetFileTitle() const;
   // Sets the chosen path (for a hook answering the dialog).
   void SetPathName(const char* path);
-  // The filter as given, with "|" separators.
-  const CString& GetFilter() const { return filterText_; }
 
   BOOL m_bOpenFileDialog;
   OPENFILENAMEA m_ofn{};

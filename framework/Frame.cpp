@@ -439,11 +439,6 @@ void CMDIFrameWnd::MDIActivate(CWnd* child) {
                  0);
 }
 
-CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
-  CMDIChildWnd* child = MDIGetActive();
-  return child ? static_cast<CFrameWnd*>(child) : this;
-}
-
 void CMDIFrameWnd::SetFrameMenu(HMENU menu) {
   if (!menu) menu = m_hMenuDefault;
   if (!menu || !m_hWndMDIClient) return;
@@ -628,16 +623,6 @@ BOOL CMDIChildWnd::DestroyWindow() {
 
 void CMDIChildWnd::MDIActivate() {
   if (CMDIFrameWnd* frame = GetMDIFrame()) frame->MDIActivate(this);
-}
-
-void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }
-
-void CMDIChildWnd::MDIMaximize() {
-  ::SendMessageA(::GetParent(m_hWnd), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(m_hWnd), 0);
-}
-
-void CMDIChildWnd::MDIRestore() {
-  ::SendMessageA(::GetParent(m_hWnd), WM_MDIRESTORE, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
 void CMDIChildWnd::ActivateFrame(int cmdShow) {

@@ -68,7 +68,6 @@ class CFrameWnd : public CWnd {
   virtual CView* GetActiveView() const { return m_pViewActive; }
   void SetActiveView(CView* view, BOOL notify = TRUE);
   virtual CDocument* GetActiveDocument();
-  virtual CFrameWnd* GetActiveFrame() { return this; }
   virtual void ActivateFrame(int cmdShow = -1);
   virtual void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
   virtual void OnUpdateFrameTitle(BOOL addToTitle);
@@ -175,7 +174,6 @@ class CMDIFrameWnd : public CFrameWnd {
   // Puts a child's shared menu (or the default one) on the menu bar.
   void SetFrameMenu(HMENU menu);
 
-  CFrameWnd* GetActiveFrame() override;
   CView* GetActiveView() const override { return nullptr; }
   void OnUpdateFrameTitle(BOOL addToTitle) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -206,9 +204,6 @@ class CMDIChildWnd : public CFrameWnd {
               CCreateContext* context = nullptr);
   CMDIFrameWnd* GetMDIFrame() const;
   void MDIActivate();
-  void MDIDestroy();
-  void MDIMaximize();
-  void MDIRestore();
 
   void ActivateFrame(int cmdShow = -1) override;
   void OnUpdateFrameTitle(BOOL addToTitle) override;

@@ -22,10 +22,6 @@ char LowerAscii(char ch) {
   return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
 }
 
-char UpperAscii(char ch) {
-  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
 HINSTANCE g_resourceHandle = nullptr;
 
 }  // namespace
@@ -164,14 +160,6 @@ CString CString::Right(int count) const {
   return CString(std::string_view(s_).substr(s_.size() - n));
 }
 
-CString CString::SpanIncluding(const char* set) const {
-  return Left(static_cast<int>(std::strspn(s_.c_str(), set ? set : "")));
-}
-
-CString CString::SpanExcluding(const char* set) const {
-  return Left(static_cast<int>(std::strcspn(s_.c_str(), set ? set : "")));
-}
-
 int CString::Find(char ch, int start) const {
   if (start < 0 || static_cast<size_t>(start) >= s_.size()) return -1;
   const size_t at = s_.find(ch, static_cast<size_t>(start));
@@ -286,16 +274,6 @@ CString& CString::Trim(const char* set) { return TrimRight(set).TrimLeft(set); }
 
 CString& CString::MakeLower() {
   for (char& c : s_) c = LowerAscii(c);
-  return *this;
-}
-
-CString& CString::MakeUpper() {
-  for (char& c : s_) c = UpperAscii(c);
-  return *this;
-}
-
-CString& CString::MakeReverse() {
-  std::reverse(s_.begin(), s_.end());
   return *this;
 }
 

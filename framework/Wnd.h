@@ -98,7 +98,6 @@ class CWnd : public CCmdTarget {
 
   // The default processing of the message being handled now.
   LRESULT Default();
-  static const MSG* GetCurrentMessage();
 
   // Moves data between controls and members; false when validation failed.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
@@ -110,7 +109,6 @@ class CWnd : public CCmdTarget {
 
   // --- relatives ---
   CWnd* GetParent() const;
-  CWnd* GetOwner() const;
   CWnd* GetDlgItem(int id) const;
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
   int SetDlgCtrlID(int id);
@@ -163,8 +161,6 @@ class CWnd : public CCmdTarget {
   HMENU GetMenu() const { return ::GetMenu(m_hWnd); }
   BOOL SetMenu(HMENU menu) { return ::SetMenu(m_hWnd, menu); }
   void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
-  HICON SetIcon(HICON icon, BOOL big);
-  HICON GetIcon(BOOL big) const;
   void SetFont(HFONT font, BOOL redraw = TRUE);
   HFONT GetFont() const;
   void DragAcceptFiles(BOOL accept = TRUE) { ::DragAcceptFiles(m_hWnd, accept); }

@@ -383,19 +383,13 @@ int GifLzwDecoder::Refill() {
       continue;
     }
     if (previous_ < 0) {
-      if (code > clear_) {
-        ++badCodes_;
-        continue;
-      }
+      if (code > clear_) continue;
       previous_ = first_ = code;
       return code;
     }
     const int incoming = code;
     // A code beyond the table is taken as the previous string plus its first pixel.
-    if (code > nextFree_) {
-      ++badCodes_;
-      code = nextFree_;
-    }
+    if (code > nextFree_) code = nextFree_;
     int next = code;
     if (code == nextFree_) {
       stack_[stackTop_++] = static_cast<BYTE>(first_);

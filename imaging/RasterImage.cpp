@@ -484,11 +484,3 @@ bool RasterImage::SelectionCopy(const RasterImage& source) {
   info_.selectionBox = source.info_.selectionBox;
   return true;
 }
-
-void ImageRowIterator::SetRow(int32_t y) {
-  y_ = y;
-  x_ = 0;
-  row_ = nullptr;
-  if (!image_ || !image_->IsValid() || y < 0 || y > image_->GetHeight()) return;
-  row_ = image_->GetBits() + static_cast<uint64_t>(y) * image_->GetStride();
-}

@@ -1,7 +1,7 @@
 // RasterImage: the image library's raster image (1, 4, 8 or 24 bits per
 // pixel, one block holding a header copy, the palette and bottom-up rows),
 // with its alpha and selection planes, format dispatch to the codecs and
-// file loading and saving. ImageRowIterator walks its rows.
+// file loading and saving.
 // Choices of ours: sizes are computed in 64 bits and pixel data above
 // kMaxPixelBytes is refused; new images start zero-filled; codecs for
 // the metafile reader (format 7) exists in the Windows build only.
@@ -88,10 +88,7 @@ class RasterImage {
   const BITMAPINFOHEADER& GetHeader() const { return head_; }
   const char* GetLastError() const { return info_.lastError; }
   void SetError(const char* text);
-  int32_t GetEscape() const { return info_.escape; }
   void SetEscape(int32_t escape) { info_.escape = escape; }
-  int32_t GetProgress() const { return info_.progress; }
-  int32_t GetFrame() const { return info_.wantedFrame; }
   void SetFrame(int32_t frame) { info_.wantedFrame = frame; }
   int32_t GetNumFrames() const { return info_.frameCount; }
   uint16_t GetFrameDelay() const { return info_.frameDelay; }
@@ -150,7 +147,6 @@ class RasterImage {
   bool AlphaCopy(const RasterImage& source);
   bool AlphaFlip();
   bool AlphaMirror();
-  BYTE* AlphaGetPointer() const { return alpha_; }
   void SelectionDelete();
   bool SelectionIsInside(int32_t x, int32_t y) const;
   bool SelectionCopy(const RasterImage& source);
@@ -196,24 +192,6 @@ class RasterImage {
   void ReduceRows(RasterImage& target, bool errorDiffusion);
   void ReduceRowsFast(RasterImage& target);
   void DiffuseError(int32_t x, int32_t y, const int error[3], int weight);
-};
-
-// Walks the rows of an image (row 0 is the bottom row).
-class ImageRowIterator {
- public:
-  explicit ImageRowIterator(RasterImage* image) : image_(image) { Reset(); }
-  void Reset() { SetRow(0); }
-  void Upset() { SetRow(image_->GetHeight() - 1); }
-  // Rows 0 to height; other rows give a null row pointer.
-  void SetRow(int32_t y);
-  BYTE* GetRow() const { return row_; }
-  int32_t GetY() const { return y_; }
-
- private:
-  RasterImage* image_;
-  int32_t x_ = 0;
-  int32_t y_ = 0;
-  BYTE* row_ = nullptr;
 };
 
 // Row stride of a width at a depth, in 64 bits.

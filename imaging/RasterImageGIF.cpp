@@ -224,8 +224,8 @@ bool RasterImageGIF::ReadExtension(ImageFile* file) {
     std::memcpy(comment_, block, static_cast<size_t>(size));
     comment_[size] = 0;
   } else if (label == 0xFF && size == 11) {
+    // An application extension's data (a loop count) is passed over.
     const int dataSize = ReadSubBlock(file, block);
-    if (dataSize > 2) loops_ = GetLE16(block + 1);
     if (dataSize <= 0) return dataSize == 0;
   }
   if (size > 0) SkipSubBlocks(file);
