@@ -42,16 +42,6 @@ Scopes& ThreadScopes() {
 
 }  // namespace
 
-FontName FontKey(const QVLogFont& description, double scale) {
-  LOGFONTA font = description.LogFont;
-  font.lfHeight = TruncateGdiLength(-static_cast<double>(description.Size) * scale);
-  const size_t face = strnlen(font.lfFaceName, LF_FACESIZE);
-  std::memset(font.lfFaceName + face, 0, LF_FACESIZE - face);
-  FontName name;
-  std::memcpy(name.bytes.data(), &font, sizeof font);
-  return name;
-}
-
 // Measured over a thousand pixels, so that 0.01 mm units keep their fraction.
 double PixelLength(CDC& dc) {
   constexpr int kSpan = 1000;
@@ -190,12 +180,6 @@ const FontLook* FontChoices::Look(const FontChoice* font, const TEXTMETRICA* met
 }
 
 void FontChoices::Clear() { tables_ = std::make_unique<Tables>(); }
-
-LOGFONTA FontName::LogFont() const {
-  LOGFONTA font;
-  std::memcpy(&font, bytes.data(), sizeof font);
-  return font;
-}
 
 namespace {
 
