@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/EquationLine.h"
+#include "engine/FontChoice.h"
 #include "engine/LayoutRules.h"
 #include "engine/TextMemory.h"
 #include "engine/Token.h"

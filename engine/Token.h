@@ -28,7 +28,7 @@
 #include "framework/String.h"
 
 #ifdef _WIN32
-#include "engine/TextMemory.h"
+#include "engine/FontChoice.h"
 #include "options/Realisers.h"
 #endif
 
