@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/DrawingScope.h"
 #include "engine/EquationLine.h"
 #include "engine/FontChoice.h"
 #include "engine/LayoutRules.h"
