@@ -1,13 +1,8 @@
-// Remembered text extents and font metrics, and the scopes that lend them.
+// Remembered text extents and font metrics.
 #include "engine/TextMemory.h"
 
-#include <cmath>
-#include <cstddef>
-#include <cstdlib>
-#include <cstring>
 #include <atomic>
-#include <deque>
-#include <map>
+#include <cstdlib>
 
 namespace {
 

@@ -4,17 +4,14 @@
 // question is a round trip through the system, and slow under Wine).
 // A MemoryScope lends a memory to everything measured in its extent; a
 // FontInUse names the font the context holds (or will hold once asked) for
-// TextSize. Without both, TextSize asks the context. Windows only.
+// TextSize (both in DrawingScope.h). Without both, TextSize asks the
+// context. Windows only.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
