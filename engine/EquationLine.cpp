@@ -119,6 +119,23 @@ bool Runs(const ParsePass& pass, const QVMOptions& options, uint64_t present, bo
   return pass.subjects == 0 || (pass.subjects & present) != 0;
 }
 
+// Before the first pass that brackets operands: what the cap will make of
+// the groups and chains nested past it, done at once rather than after the
+// passes bracket every operand inside them. `deepest`: the deepest the
+// typed brackets nest.
+void KeepDeepChainsAsText(TokenRow& root, QVMTokenFactory& factory, int deepest,
+                          const QVMOptions& options, uint64_t present, bool reduced) {
+  // Scientific notation may have nested the typed brackets one level more.
+  if (deepest >= kMaxNestingDepth - 1)
+    KeepDeepGroupsAsText(root, factory, Runs(kPasses[kSignPass], options, present, reduced),
+                         Runs(kPasses[kPowerPass], options, present, reduced));
+  if (Runs(kPasses[kFirstBracketingPass], options, present, reduced) &&
+      Runs(kPasses[kDividePass], options, present, reduced))
+    KeepDeepPowerFractionsAsText(root, factory);
+  if (Runs(kPasses[kDividePass], options, present, reduced))
+    KeepDeepRootFractionsAsText(root, factory);
+}
+
 // The kinds below which a row's levels differ from its token's: scripts,
 // a root's index, combinations, code-drawn constructs, small fractions (a
 // nesting level more), and bracket groups' limits.
@@ -181,15 +198,8 @@ uint64_t EquationLine::RunParsePasses(const QVMOptions& options) {
     const ParsePass& pass = kPasses[n];
     // Bounds the tree before the grouping passes turn brackets into rows.
     if (n == kFirstPassAfterOperands) present = CapNestingDepth(root_, factory_);
-    // Scientific notation may have nested the typed brackets one level more.
-    if (n == kFirstBracketingPass && survey.deepest >= kMaxNestingDepth - 1)
-      KeepDeepGroupsAsText(root_, factory_, Runs(kPasses[kSignPass], options, present, reduced),
-                           Runs(kPasses[kPowerPass], options, present, reduced));
-    if (n == kFirstBracketingPass && Runs(pass, options, present, reduced) &&
-        Runs(kPasses[kDividePass], options, present, reduced))
-      KeepDeepPowerFractionsAsText(root_, factory_);
-    if (n == kFirstBracketingPass && Runs(kPasses[kDividePass], options, present, reduced))
-      KeepDeepRootFractionsAsText(root_, factory_);
+    if (n == kFirstBracketingPass)
+      KeepDeepChainsAsText(root_, factory_, survey.deepest, options, present, reduced);
     if (!Runs(pass, options, present, reduced)) continue;
     madeKinds_ = 0;
     pass.run(*this, options);
