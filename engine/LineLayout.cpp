@@ -54,7 +54,7 @@ ExtentRecord SignBox(QVMToken& t, const MeasureArgs& a, const CString& sign, CSi
 // where the sign is drawn at the box's left edge).
 ExtentRecord MeasureSpacedOperator(QVMToken& t, const MeasureArgs& a) {
   const CSize size = TextSize(a.dc, t.text);
-  if (!a.options.ParseSwitches[2]) return SignBox(t, a, t.text, size, size.cx, 0);
+  if (!a.options.ParseSwitches[kSwitchSpacedOperators]) return SignBox(t, a, t.text, size, size.cx, 0);
   const int32_t width = Truncate(size.cx * (a.x == 0 ? 1.5 : 2.0));
   return SignBox(t, a, t.text, size, width, a.x == 0 ? 0 : width / 4);
 }
@@ -70,7 +70,7 @@ ExtentRecord MeasureMultiply(QVMToken& t, const MeasureArgs& a) {
   static const char* const kSigns[] = {"\xB4", "\xD7", "*"};
   t.text = kSigns[a.options.MultiplyStyle.Clamped()];
   const CSize size = TextSize(a.dc, t.text);
-  const bool spaced = a.options.ParseSwitches[2] && a.x != 0;
+  const bool spaced = a.options.ParseSwitches[kSwitchSpacedOperators] && a.x != 0;
   return SignBox(t, a, t.text, size, 2 * size.cx, spaced ? 2 * size.cx / 4 : 0);
 }
 
