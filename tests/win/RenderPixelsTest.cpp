@@ -5,7 +5,7 @@
 // signs over a fraction's bar, a fraction's rows that came too near its
 // bar, brackets short of their contents' ink, the width of a root and a
 // bound centred over its sign; a fraction's bar and a limit's under-text
-// run into what stands beside them.
+// run into what stands beside them; an arrow's heads over a narrow letter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -288,6 +288,32 @@ TEST(RenderPixels, LimitUnderTextStandsClearOfWhatFollows) {
       for (const CPoint& p : under) underRight = std::max<int>(underRight, p.x);
       for (const CPoint& p : next) nextLeft = std::min<int>(nextLeft, p.x);
       EXPECT_GE(nextLeft - underRight - 1, size.underText) << text << " " << size.settings;
+    }
+}
+
+// An arrow over a narrow letter shows a shaft at least as long as its
+// heads: in the band of rows over the letter, the columns as thin as the
+// thinnest (the shaft) are no fewer than the thicker ones (the heads).
+TEST(RenderPixels, ArrowOverALetterShowsItsShaft) {
+  for (const SideRoom& size : kSideRooms)
+    for (const char* text : {"-->v", "<--v", "<->v"}) {
+      ParsedLine parsed(text, size.settings);
+      ASSERT_TRUE(parsed.ok) << text;
+      const Drawing d = parsed.Draw();
+      const LineCanvas& c = *d.canvas;
+      const std::vector<InkRun> bands = InkColumnRuns(c, true);
+      ASSERT_EQ(bands.size(), 2u) << text << " " << size.settings;
+      std::vector<int> thickness;
+      for (int x = 0; x < c.Width(); ++x) {
+        int rows = 0;
+        for (int y = bands[0].first; y <= bands[0].last; ++y) rows += IsInk(c, x, y) ? 1 : 0;
+        if (rows > 0) thickness.push_back(rows);
+      }
+      ASSERT_FALSE(thickness.empty()) << text;
+      const int thinnest = *std::min_element(thickness.begin(), thickness.end());
+      const auto shaft = std::count(thickness.begin(), thickness.end(), thinnest);
+      const auto heads = static_cast<long>(thickness.size()) - shaft;
+      EXPECT_GE(shaft, heads) << text << " " << size.settings;
     }
 }
 
