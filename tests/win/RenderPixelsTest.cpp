@@ -232,10 +232,11 @@ struct SideRoom {
 };
 const SideRoom kSideRooms[] = {{"", 2, 4}, {kFontSizes[2], 6, 12}};
 
+// A fraction's bar keeps paper from the ink beside its ends. The bar is
+// what the fraction draws beyond its rows (drawn again as a column); the
+// columns counted beside its ends hold no trace of ink in its rows or those
+// next to them, up to the neighbour's ink.
 TEST(RenderPixels, FractionBarKeepsPaperAtItsEnds) {
-  // The bar is what the fraction draws beyond its rows (drawn again as a
-  // column); the columns counted beside its ends hold no trace of ink in
-  // its rows or those next to them, up to the neighbour's ink.
   const char* const texts[] = {"int(0,1)1/(1+x^2)dx=pi/4", "f(x)=1/(si sqrt(2pi))e^(-((x-mu)^2)/(2si^2))",
                                "e^(-1/2((x-mu)/si)^2)", "d/dx(uv)", "u(dv)/(dx)", "y=a/b c"};
   for (const SideRoom& size : kSideRooms)
