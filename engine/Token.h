@@ -289,7 +289,9 @@ class QVMToken {
   int32_t stretch = 0;     // bar height, integral height, spacer width
   int32_t offsetX = 0;     // position in its row, set by relation finding as far as it looked
   ScriptLevel scriptLevel;
-  int8_t decoration = 2;  // a small code, read by decoration layout and drawing
+  // 2 as made and never changed; nothing reads it: decoration layout and
+  // drawing take their mode from the token's kind and text.
+  int8_t decoration = 2;
 #ifdef _WIN32
   // What the token is painted with; only layout and drawing (Windows) use
   // them. Made when first asked for: of the tokens a long line's parse
