@@ -94,11 +94,11 @@ void PrintChains(const QVMOptions& options) {
 }
 
 // Families a pass that walks too far would parse in more than linear time
-// (found by --search, one or two of each kind): an exponent group reaching to the row's end taken by
-// the "/" before it, stray closing brackets beside operators and infix
-// words, nested groups, chains of script marks, opening brackets never
-// closed among infix words, separators beside fractions, and script marks
-// whose operand runs take the marks after them.
+// (found by --search, one or two of each kind): an exponent group reaching
+// to the row's end taken by the "/" before it, stray closing brackets
+// beside operators and infix words, nested groups, chains of script marks,
+// opening brackets never closed among infix words, separators beside
+// fractions, and script marks whose operand runs take the marks after them.
 // clang-format off
 const Family kFamilies[] = {
   {"x^a/", ""},   {"/^", ""},     {"^/", ""},     {"/)", ""},    {",)", ""},

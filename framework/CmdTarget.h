@@ -130,6 +130,7 @@ class CTestCmdUI : public CCmdUI {
 
 // --- message map declaration -------------------------------------------------
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                       \
  protected:                                         \
   static const AFX_MSGMAP* GetThisMessageMap();     \
@@ -241,3 +242,4 @@ class CTestCmdUI : public CCmdUI {
   {WM_REFLECT_BASE + WM_MEASUREITEM, 0, 0, 0,                                     \
    OVELIN_THUNK(self->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(call.lParam)); \
                 call.result = TRUE; return true;)},
+// clang-format on

@@ -283,6 +283,7 @@ BOOL AfxWalkPreTranslateTree(HWND stop, MSG* msg);
 
 // --- standard window message entries ----------------------------------------------
 
+// clang-format off
 #define OVELIN_POINT(l) CPoint(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)))
 #define OVELIN_WND(h) CWnd::FromHandle(reinterpret_cast<HWND>(h))
 
@@ -354,3 +355,4 @@ BOOL AfxWalkPreTranslateTree(HWND stop, MSG* msg);
 #define ON_WM_ENABLE() {WM_ENABLE, 0, 0, 0, OVELIN_THUNK(self->OnEnable(static_cast<BOOL>(call.wParam)); return true;)},
 #define ON_WM_WINDOWPOSCHANGED() \
   {WM_WINDOWPOSCHANGED, 0, 0, 0, OVELIN_THUNK(self->OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(call.lParam)); return true;)},
+// clang-format on
