@@ -39,8 +39,8 @@ struct KeySpec {
   std::string caption;     // label of a special key, or drawn instead of outputText
   bool symbolFont = false;
   bool largeLegend = false;
-  int32_t targetLayout = 0;     // for "$CHANGEKEYBOARD"
-  bool changeColours = false;   // drawn in the change keys' colours
+  int32_t targetLayout = 0;    // for "$CHANGEKEYBOARD"
+  bool changeColours = false;  // drawn in the change keys' colours
 };
 
 // The keys of `layout` in the order they are added; none for the empty
@@ -81,6 +81,7 @@ struct CharacterKey {
 
 // Appends the strokes that type one character. With `shiftHeld` (Shift
 // already down from the screen) a shifted character needs no Shift of its own.
-void AppendCharacterStrokes(std::vector<KeyStroke>& strokes, const CharacterKey& key, bool shiftHeld);
+void AppendCharacterStrokes(std::vector<KeyStroke>& strokes, const CharacterKey& key,
+                            bool shiftHeld);
 // A key-down followed by its key-up.
 void AppendDownUp(std::vector<KeyStroke>& strokes, uint16_t vk, uint16_t scan = 0);

@@ -66,5 +66,5 @@ HENHMETAFILE RecordList(QVEquationList& list, QVMOptions& options, const char* p
 // Repaints what an edit changed, as the view does: the bands ChangedBands
 // reports, across the canvas, filled white and the list drawn clipped to
 // them with its top-left corner at (x, y).
-void RepaintChangedBands(LineCanvas& canvas, QVEquationList& list, QVMOptions& options,
-                         int32_t x, int32_t y);
+void RepaintChangedBands(LineCanvas& canvas, QVEquationList& list, QVMOptions& options, int32_t x,
+                         int32_t y);

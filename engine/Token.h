@@ -286,8 +286,8 @@ class QVMToken {
   TokenRow row2;             // second operand
   CString text;
   ExtentRecord extent;
-  int32_t stretch = 0;     // bar height, integral height, spacer width
-  int32_t offsetX = 0;     // position in its row, set by relation finding as far as it looked
+  int32_t stretch = 0;  // bar height, integral height, spacer width
+  int32_t offsetX = 0;  // position in its row, set by relation finding as far as it looked
   ScriptLevel scriptLevel;
   // 2 as made and never changed; nothing reads it: decoration layout and
   // drawing take their mode from the token's kind and text.
@@ -385,7 +385,7 @@ class QVMToken {
     CString secondText;
     MatrixGrid matrix;
 #ifdef _WIN32
-    PaintPart* paint = nullptr;  // the token's, once it has a rare part
+    PaintPart* paint = nullptr;          // the token's, once it has a rare part
     QVMTokenFactory* factory = nullptr;  // while the token has no paint part
 #endif
   };
@@ -483,14 +483,14 @@ class QVMTokenFactory {
   // Puts tokens back in the storage paint parts took, for the pool to
   // destroy with the others.
   void TakeBackLentTokens();
-  BlockPool<QVMToken::PaintPart> paints_;  // made for the tokens measured or drawn
+  BlockPool<QVMToken::PaintPart> paints_;      // made for the tokens measured or drawn
   QVMToken::PaintPart* lentPaints_ = nullptr;  // the last lent token's storage
   int paintsLeftInLent_ = 0;
   bool painted_ = false;                   // any paint part made since DeleteAll
   BlockPool<QVMToken::ShapePart> shapes_;  // made for the tokens drawn with shapes
   std::unordered_map<const QVMToken*, QVMToken::ShapePart*> shapesOf_;
-  FontChoices fonts_;                      // what the paint parts point to
-  BlockPool<QVFont> realisers_;            // as many as tokens are selected at once
+  FontChoices fonts_;            // what the paint parts point to
+  BlockPool<QVFont> realisers_;  // as many as tokens are selected at once
   std::vector<QVFont*> spareRealisers_;
   // The tokens with a font selected now and their realisers; selections
   // nest, so the last one is mostly the one asked for.

@@ -17,8 +17,7 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(const AFX_MSGMAP* map, UINT messag
                                               UINT id) {
   for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {
-      if (e->nMessage == message && e->nCode == code && id >= e->nID && id <= e->nLastID)
-        return e;
+      if (e->nMessage == message && e->nCode == code && id >= e->nID && id <= e->nLastID) return e;
     }
   }
   return nullptr;
@@ -78,7 +77,8 @@ void CCmdUI::SetCheck(int check) {
   if (m_pMenu) {
     ::CheckMenuItem(m_pMenu, m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
   } else if (m_pOther && m_pOther->GetSafeHwnd()) {
-    const UINT code = static_cast<UINT>(::SendMessageA(m_pOther->GetSafeHwnd(), WM_GETDLGCODE, 0, 0));
+    const UINT code =
+        static_cast<UINT>(::SendMessageA(m_pOther->GetSafeHwnd(), WM_GETDLGCODE, 0, 0));
     if (code & DLGC_BUTTON) ::SendMessageA(m_pOther->GetSafeHwnd(), BM_SETCHECK, check, 0);
   }
 }

@@ -108,8 +108,9 @@ class CMap {
  private:
   using Map = std::map<KEY, VALUE>;
   POSITION ToPosition(typename Map::const_iterator it) const {
-    return it == map_.end() ? nullptr
-                            : reinterpret_cast<POSITION>(const_cast<typename Map::value_type*>(&*it));
+    return it == map_.end()
+               ? nullptr
+               : reinterpret_cast<POSITION>(const_cast<typename Map::value_type*>(&*it));
   }
   Map map_;
 };

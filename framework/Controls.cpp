@@ -128,8 +128,8 @@ IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 BOOL CToolTipCtrl::Create(CWnd* owner, DWORD style) {
   const DWORD windowStyle = WS_POPUP | TTS_NOPREFIX | style;
   return CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, windowStyle, CW_USEDEFAULT,
-                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner ? owner->GetSafeHwnd() : nullptr,
-                  nullptr);
+                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  owner ? owner->GetSafeHwnd() : nullptr, nullptr);
 }
 
 namespace {

@@ -91,5 +91,7 @@ class CToolTipCtrl : public CWnd {
   void Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, activate); }
   int GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }
   void RelayEvent(MSG* msg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
-  int SetMaxTipWidth(int width) { return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, width)); }
+  int SetMaxTipWidth(int width) {
+    return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, width));
+  }
 };

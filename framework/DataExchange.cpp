@@ -45,7 +45,8 @@ void WriteInteger(CDataExchange* dx, int id, long long value) {
 double ReadDouble(CDataExchange* dx, int id) {
   HWND control = dx->PrepareEditCtrl(id);
   double value = 0;
-  if (!AfxParseDouble(AfxGetWindowText(control), value)) Refuse(dx, AfxLoadString(AFX_IDP_PARSE_REAL));
+  if (!AfxParseDouble(AfxGetWindowText(control), value))
+    Refuse(dx, AfxLoadString(AFX_IDP_PARSE_REAL));
   return value;
 }
 

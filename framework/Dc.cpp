@@ -412,7 +412,8 @@ bool CMetaFileDC::CreateEnhanced(CDC* reference, const char* fileName, const REC
                                  const char* description) {
   if (m_hDC) return false;
   HDC referenceDC = reference ? reference->m_hDC : nullptr;
-  if (!TakeCreatedDC(::CreateEnhMetaFileA(referenceDC, fileName, bounds, description))) return false;
+  if (!TakeCreatedDC(::CreateEnhMetaFileA(referenceDC, fileName, bounds, description)))
+    return false;
   enhanced_ = true;
   return AttachMeasuringDC(referenceDC);
 }

@@ -85,8 +85,8 @@ class CDocTemplate : public CCmdTarget {
 class CMultiDocTemplate : public CDocTemplate {
   DECLARE_DYNAMIC(CMultiDocTemplate)
  public:
-  CMultiDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
-                    const CRuntimeClass* frameClass, const CRuntimeClass* viewClass);
+  CMultiDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+                    const CRuntimeClass* viewClass);
 
   CDocument* OpenDocumentFile(const char* pathName, BOOL makeVisible = TRUE) override;
   void SetDefaultTitle(CDocument* doc) override;
@@ -108,8 +108,8 @@ class CDocManager : public CObject {
   virtual BOOL SaveAllModified();
   virtual void CloseAllDocuments(BOOL endSession);
   int GetOpenDocumentCount() const;
-  virtual BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags,
-                                BOOL openFileDialog, CDocTemplate* docTemplate);
+  virtual BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFileDialog,
+                                CDocTemplate* docTemplate);
   virtual void OnFileNew();
   virtual void OnFileOpen();
   virtual BOOL OnDDECommand(char* command);

@@ -137,8 +137,8 @@ class CView : public CWnd {
  private:
   void PrintJob(BOOL direct);
   BOOL RunPrintJob(CDC* dc, CPrintInfo* info);
- protected:
 
+ protected:
   DECLARE_MESSAGE_MAP()
   friend class CDocument;
 };

@@ -62,8 +62,8 @@ class CFrameWnd : public CWnd {
   virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* parent = nullptr, CCreateContext* context = nullptr);
   BOOL Create(const char* className, const char* title, DWORD style = WS_OVERLAPPEDWINDOW,
-              const RECT& rect = rectDefault, CWnd* parent = nullptr, const char* menuName = nullptr,
-              DWORD exStyle = 0, CCreateContext* context = nullptr);
+              const RECT& rect = rectDefault, CWnd* parent = nullptr,
+              const char* menuName = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
 
   virtual CView* GetActiveView() const { return m_pViewActive; }
   void SetActiveView(CView* view, BOOL notify = TRUE);
@@ -167,7 +167,9 @@ class CMDIFrameWnd : public CFrameWnd {
   CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
   void MDIActivate(CWnd* child);
   void MDICascade() { ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, 0, 0); }
-  void MDITile(int how = MDITILE_HORIZONTAL) { ::SendMessageA(m_hWndMDIClient, WM_MDITILE, how, 0); }
+  void MDITile(int how = MDITILE_HORIZONTAL) {
+    ::SendMessageA(m_hWndMDIClient, WM_MDITILE, how, 0);
+  }
   void MDIIconArrange() { ::SendMessageA(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); }
   // The popup that lists the child windows ("Window"): the last but one.
   virtual HMENU GetWindowMenuPopup(HMENU menuBar);
@@ -196,7 +198,8 @@ class CMDIFrameWnd : public CFrameWnd {
 class CMDIChildWnd : public CFrameWnd {
   DECLARE_DYNCREATE(CMDIChildWnd)
  public:
-  BOOL LoadFrame(UINT resourceId, DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+  BOOL LoadFrame(UINT resourceId,
+                 DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
   BOOL Create(const char* className, const char* title,
               DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,

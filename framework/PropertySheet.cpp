@@ -135,7 +135,8 @@ BOOL CPropertySheet::ContinueModal() {
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
   if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
-  return static_cast<BOOL>(::SendMessageA(m_hWnd, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg)));
+  return static_cast<BOOL>(
+      ::SendMessageA(m_hWnd, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg)));
 }
 
 INT_PTR CPropertySheet::DoModal() {

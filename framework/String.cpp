@@ -97,9 +97,7 @@ CString operator+(char a, const CString& b) {
   return r;
 }
 
-int CString::Compare(const char* text) const {
-  return std::strcmp(s_.c_str(), text ? text : "");
-}
+int CString::Compare(const char* text) const { return std::strcmp(s_.c_str(), text ? text : ""); }
 
 int CString::CompareNoCase(const char* text) const {
   const char* a = s_.c_str();
@@ -317,7 +315,8 @@ HINSTANCE AfxGetResourceHandle() { return g_resourceHandle; }
 namespace {
 
 // String `id` of `module` into `text`; false when the module lacks it.
-bool LoadStringFrom([[maybe_unused]] HINSTANCE module, [[maybe_unused]] UINT id, std::string& text) {
+bool LoadStringFrom([[maybe_unused]] HINSTANCE module, [[maybe_unused]] UINT id,
+                    std::string& text) {
   text.clear();
 #ifdef _WIN32
   // String-table entries are short; a longer one is cut at the buffer.

@@ -63,11 +63,10 @@ class CWnd : public CCmdTarget {
   static void DeleteThreadState();
 
   // --- creation and binding ---
-  virtual BOOL Create(const char* className, const char* windowName, DWORD style,
-                      const RECT& rect, CWnd* parent, UINT id, void* context = nullptr);
-  BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
-                int x, int y, int width, int height, HWND parent, HMENU idOrMenu,
-                void* param = nullptr);
+  virtual BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
+                      CWnd* parent, UINT id, void* context = nullptr);
+  BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x,
+                int y, int width, int height, HWND parent, HMENU idOrMenu, void* param = nullptr);
   BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                 const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
   virtual BOOL DestroyWindow();
@@ -139,7 +138,9 @@ class CWnd : public CCmdTarget {
   void ClientToScreen(POINT* point) const { ::ClientToScreen(m_hWnd, point); }
   void ClientToScreen(RECT* rect) const;
   void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
-  void InvalidateRect(const RECT* rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
+  void InvalidateRect(const RECT* rect, BOOL erase = TRUE) {
+    ::InvalidateRect(m_hWnd, rect, erase);
+  }
   void ValidateRect(const RECT* rect) { ::ValidateRect(m_hWnd, rect); }
   BOOL RedrawWindow(const RECT* rect = nullptr, HRGN region = nullptr,
                     UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);

@@ -123,7 +123,8 @@ BYTE* RasterImage::Create(int32_t width, int32_t height, int bpp, uint32_t forma
   const uint64_t stride = ImageStride(static_cast<uint64_t>(width), bpp);
   const uint64_t imageBytes = stride * static_cast<uint64_t>(height);
   // Both limits: the historical bit budget and a cap on the real allocation.
-  if (static_cast<uint64_t>(width) * height * bpp / 256 > 256000000 || imageBytes > kMaxPixelBytes) {
+  if (static_cast<uint64_t>(width) * height * bpp / 256 > 256000000 ||
+      imageBytes > kMaxPixelBytes) {
     SetError("RASTERIMAGE_MAX_MEMORY exceeded");
     return nullptr;
   }
@@ -366,8 +367,8 @@ void RasterImage::ConvertBitfieldsTo24(const BYTE* source, uint32_t redMask, uin
   const bool anyMask = (redMask | greenMask | blueMask) != 0;
   const uint32_t keep = bitCount == 16 ? 0xFFFF : 0xFFFFFFFF;
   const FieldShape red(redMask & keep), green(greenMask & keep), blue(blueMask & keep);
-  const uint64_t sourceStride =
-      bitCount == 16 ? static_cast<uint64_t>((width + 1) / 2) * 4 : static_cast<uint64_t>(width) * 4;
+  const uint64_t sourceStride = bitCount == 16 ? static_cast<uint64_t>((width + 1) / 2) * 4
+                                               : static_cast<uint64_t>(width) * 4;
   for (int32_t y = rowCount - 1; y >= 0; --y) {
     const BYTE* in = source + static_cast<uint64_t>(y) * sourceStride;
     BYTE* out = info_.pixels + static_cast<uint64_t>(y) * info_.stride;
@@ -421,7 +422,8 @@ bool RasterImage::AlphaCopy(const RasterImage& source) {
 
 // Copies a width x height plane of a same-sized image into `plane`.
 bool RasterImage::CopyPlaneFrom(BYTE*& plane, const BYTE* sourcePlane, const RasterImage& source) {
-  if (!sourcePlane || source.GetWidth() != GetWidth() || source.GetHeight() != GetHeight()) return false;
+  if (!sourcePlane || source.GetWidth() != GetWidth() || source.GetHeight() != GetHeight())
+    return false;
   if (!plane) plane = static_cast<BYTE*>(std::malloc(PixelCount()));
   if (!plane) return false;
   std::memcpy(plane, sourcePlane, PixelCount());

@@ -32,19 +32,19 @@ enum RasterImageType : uint32_t {
 constexpr uint64_t kMaxPixelBytes = 256ull * 1024 * 1024;
 
 struct RasterImageInfo {
-  uint32_t stride;          // bytes per row, padded to 4
-  BYTE* pixels;             // first pixel row inside the block
-  const void* ghost;        // image whose buffers this one borrows
-  uint32_t format;          // RasterImageType
+  uint32_t stride;    // bytes per row, padded to 4
+  BYTE* pixels;       // first pixel row inside the block
+  const void* ghost;  // image whose buffers this one borrows
+  uint32_t format;    // RasterImageType
   char lastError[256];
   int32_t progress;         // 0-100
   int32_t escape;           // non-zero stops long loops; -1 asks for the size only
   int32_t backgroundIndex;  // -1 = none
   RGBQUAD backgroundColour;
   int32_t quality;
-  int32_t wantedFrame;      // frame or icon a decoder reads, 0-based
-  int32_t frameCount;       // set by the GIF and ICO decoders
-  uint16_t frameDelay;      // hundredths of a second
+  int32_t wantedFrame;  // frame or icon a decoder reads, 0-based
+  int32_t frameCount;   // set by the GIF and ICO decoders
+  uint16_t frameDelay;  // hundredths of a second
   int32_t xDpi;
   int32_t yDpi;
   RECT selectionBox;
@@ -53,7 +53,7 @@ struct RasterImageInfo {
   int32_t xOffset;
   int32_t yOffset;
   uint32_t codecOptions[kFormatCount];
-  RGBQUAD lastColour;       // nearest-colour cache
+  RGBQUAD lastColour;  // nearest-colour cache
   BYTE lastIndex;
   bool lastValid;
   int32_t heldFrames;

@@ -561,17 +561,21 @@ const GoldenCase kCodeDrawn[] = {
     {"lim(x->0+)",
      "0 - CODEDRAW2 \"lim\"\n"
      " 1 0 - VARIABLE \"x\"\n"
-     " 1 1 - SPACEDSYMBOL \"\xAE""\"\n"
+     " 1 1 - SPACEDSYMBOL \"\xAE"
+     "\"\n"
      " 1 2 - NUMBER \"0\"\n"
      " 1 3 - POWER\n"
-     " 1  1 0 - ADD \"+\"\n"""},
+     " 1  1 0 - ADD \"+\"\n"
+     ""},
     {"lim(x->0-)",
      "0 - CODEDRAW2 \"lim\"\n"
      " 1 0 - VARIABLE \"x\"\n"
-     " 1 1 - SPACEDSYMBOL \"\xAE""\"\n"
+     " 1 1 - SPACEDSYMBOL \"\xAE"
+     "\"\n"
      " 1 2 - NUMBER \"0\"\n"
      " 1 3 - POWER\n"
-     " 1  1 0 - SUBTRACT \"-\"\n"""},
+     " 1  1 0 - SUBTRACT \"-\"\n"
+     ""},
     {"box()", R"~(
 0 - CODEDRAW2 "box"
  1 0 - SPACE " "
@@ -1171,7 +1175,8 @@ TEST(ParseGoldenOptions, WholeNumberSwitch) {
  1  1 0 - NUMBER "1"
  2 0 - BRACKETS ","
  2  1 0 - NUMBER "2"
-)~", options);
+)~",
+             options);
 }
 
 TEST(ParseGoldenOptions, NoColumnDetection) {
@@ -1195,7 +1200,8 @@ TEST(ParseGoldenOptions, NoMatrixSwitch) {
  1  1 0 - NUMBER "3"
  2 0 - BRACKETS ","
  2  1 0 - NUMBER "4"
-)~", options);
+)~",
+             options);
 }
 
 TEST(ParseGoldenOptions, NoBracketColumns) {
@@ -1215,7 +1221,10 @@ TEST(ParseGoldenOptions, PastedTabIsTheTabMark) {
   for (const bool tabs : {true, false}) {
     QVMOptions options(0);
     options.ParseSwitches[kSwitchTabMark] = tabs;
-    EXPECT_EQ(DumpOf("a\tb", options), DumpOf("a\xBB" "b", options)) << tabs;
+    EXPECT_EQ(DumpOf("a\tb", options), DumpOf("a\xBB"
+                                              "b",
+                                              options))
+        << tabs;
   }
   QVMOptions options(0);
   EquationLine line;
@@ -1234,7 +1243,8 @@ TEST(ParseGoldenOptions, ENotationSwitchOff) {
 2 - POWER
  1 0 - BRACKETS ","
  1  1 0 - NUMBER "3"
-)~", options);
+)~",
+             options);
 }
 
 TEST(ParseGoldenOptions, SelectedLowerCaseVectors) {
@@ -1242,8 +1252,10 @@ TEST(ParseGoldenOptions, SelectedLowerCaseVectors) {
   options.LowerCase.Value = 2;
   for (QVOptionBool& letter : options.Letters) letter.Value = false;
   options.Letters['v' - 'a'].Value = true;
-  ExpectDump("v = u", "0 - LCVECTOR \"v\"\n1 - SPACE \" \"\n2 - EQUAL \"=\"\n3 - SPACE \" \"\n"
-                      "4 - VARIABLE \"u\"\n", options);
+  ExpectDump("v = u",
+             "0 - LCVECTOR \"v\"\n1 - SPACE \" \"\n2 - EQUAL \"=\"\n3 - SPACE \" \"\n"
+             "4 - VARIABLE \"u\"\n",
+             options);
 }
 
 // The bar over a bracket group is its mark; the brackets are then not drawn.

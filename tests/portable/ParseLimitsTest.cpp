@@ -75,8 +75,8 @@ struct Chain {
   const char* piece;  // repeated to 30,000 bytes
   const char* tail;   // ends the line, so that the last operator has an operand
   int style;
-  TokenKind made;      // the node each operator becomes while it may nest
-  const char* typed;   // the operator as typed, which it keeps past the cap
+  TokenKind made;     // the node each operator becomes while it may nest
+  const char* typed;  // the operator as typed, which it keeps past the cap
 };
 
 void PrintTo(const Chain& chain, std::ostream* out) {
