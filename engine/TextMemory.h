@@ -98,8 +98,8 @@ class TextMemory {
   double Pixel() const { return pixel_; }
   size_t Size() const { return extentCount_ + metricsCount_; }
   // A kept font for drawing on a raster display or memory context (the
-  // one Follow was given); null for any other (metafiles record the fonts
-  // they are given as before, printers realise their own).
+  // one Follow was given); null for any other (a metafile records the font
+  // made for each token, a printer realises its own).
   HFONT KeptFont(CDC& dc, const FontName& key);
   // The same, found again without naming it when the work under way found
   // it before.
