@@ -111,8 +111,8 @@ const StyleRow kStyleRows[] = {
   {OPTION(MacroList),           0, 0,                {Txt(kMacros0), Txt(kMacros1), Txt(""), Txt(""), Txt(""),  Txt("")}},
 };
 
-// Holders set alike in every style after the style block (the letters and
-// the locale's characters are set in SetTail).
+// Holders set alike in every style after the style block (SetDefaults sets
+// the letters and the locale's characters beside them).
 const DefaultRow kTailRows[] = {
   {OPTION(TabWidth),          Num(1000), kShortMin, kShort},
   {OPTION(VerticalSpacing),   Num(1000), kShortMin, kShort},
