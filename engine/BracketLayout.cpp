@@ -446,8 +446,8 @@ void DrawBrackets(QVMToken& t, const DrawArgs& a) {
     QVMToken* lower = t.row2.GetAt(1);
     const int32_t upperY = Truncate(a.y + t.extent.height - kUpperLimitDrop * upper->extent.height);
     const int32_t at = end + paper.limits;
-    upper->Draw(a.dc, at, upperY, false, a.options, a.factory);
-    lower->Draw(a.dc, at, a.y + lower->extent.align, false, a.options, a.factory);
+    upper->Draw(a.dc, at, upperY, false, a.options, a.factory, nullptr);
+    lower->Draw(a.dc, at, a.y + lower->extent.align, false, a.options, a.factory, nullptr);
   }
   if (t.mark == kMarkUnderscore) RuleFromTo(a.dc, a.x, a.y + t.extent.height, end, a.y + t.extent.height);
 }
@@ -521,6 +521,6 @@ void DrawMatrix(QVMToken& t, const DrawArgs& a) {
     QVMToken* cell = t.row1.GetAt(static_cast<int>(i));
     const int32_t o = CellIndent(grid.columnWidths[c], cell->extent.width, align);
     cell->Draw(a.dc, a.x + grid.columnOffsets[c] + o, a.y + grid.rowOffsets[r], false, a.options,
-               a.factory);
+               a.factory, nullptr);
   }
 }

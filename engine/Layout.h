@@ -19,6 +19,7 @@ struct MeasureArgs {
   int32_t x;  // the token's offset in its row
   const QVMOptions& options;
   QVMTokenFactory& factory;
+  const QVMToken* before;  // the row's last token before it that is no blank
 };
 
 struct DrawArgs {
@@ -28,6 +29,7 @@ struct DrawArgs {
   bool isFirst;
   QVMOptions& options;
   QVMTokenFactory& factory;
+  const QVMToken* before;  // as in MeasureArgs
 };
 
 // Characters of the ANSI code page the measure and draw put in for signs.
@@ -105,6 +107,15 @@ int PixelRows(CDC& dc, int32_t length);
 int32_t LeadingBlank(const TokenRow& row);
 // "+-" typed as one sign: it is spaced as "+" is.
 bool IsPlusMinus(const QVMToken& token);
+// A blank or an alignment spacer: a sign looks past it for its left operand.
+bool IsBlankBetween(const QVMToken& token);
+// The `before` of the token after `token` in its row.
+inline const QVMToken* BeforeNext(const QVMToken* before, const QVMToken& token) {
+  return IsBlankBetween(token) ? before : &token;
+}
+// A plus, minus or "±" with no left operand (`before` as in MeasureArgs):
+// it is the sign of what follows, not an operation between two terms.
+bool IsSignOfOperand(const QVMToken& sign, const QVMToken* before);
 // A token's width without the paper its row put after it.
 inline int32_t OwnWidth(const QVMToken& t) { return t.extent.width - t.Paper(); }
 

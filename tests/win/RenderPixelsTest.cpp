@@ -3,8 +3,9 @@
 // its sign, the ink of stretched brackets against the measured box and
 // between their pieces, a tab in pasted text; neighbours that touched,
 // signs over a fraction's bar, a fraction's rows that came too near its
-// bar, brackets short of their contents' ink, the width of a root and a
-// bound centred over its sign.
+// bar, brackets short of their contents' ink, the width of a root, a
+// bound centred over its sign, and the sign of an operand spaced as an
+// operation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -365,20 +366,55 @@ TEST(RenderPixels, StretchedBracketPiecesMeet) {
   }
 }
 
+// The pixels that differ between two drawings; -1 when their sizes do.
+int DifferingPixels(const LineCanvas& a, const LineCanvas& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differing += a.Pixel(x, y) != b.Pixel(x, y);
+  return differing;
+}
+
 // A tab pasted into the text is the tab mark: the same drawing, no
 // missing-glyph box.
 TEST(RenderPixels, TabDrawsAsTheTabMark) {
   ParsedLine tab("a\tb"), mark("a\xBB" "b");
   if (!tab.ok || !mark.ok) return;
-  const Drawing a = tab.Draw();
-  const Drawing b = mark.Draw();
-  ASSERT_EQ(a.canvas->Width(), b.canvas->Width());
-  ASSERT_EQ(a.canvas->Height(), b.canvas->Height());
-  int differing = 0;
-  for (int y = 0; y < a.canvas->Height(); ++y)
-    for (int x = 0; x < a.canvas->Width(); ++x) differing += a.canvas->Pixel(x, y) != b.canvas->Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(*tab.Draw().canvas, *mark.Draw().canvas), 0);
   EXPECT_EQ(tab.line.Root().KindAt(1), TK_TAB);
+}
+
+// A plus, minus or "±" with no left operand (at a row's start, after an
+// opening bracket, a relation, a separator or another sign) stands against
+// its operand: drawn as a sign token and a number, it is the same picture
+// as the one text of a signed number. Between two terms it keeps its room.
+TEST(RenderPixels, SignOfAnOperandStandsAgainstIt) {
+  const struct {
+    const char* sign;
+    const char* signedNumber;
+    bool same;
+  } twins[] = {
+      {"SUBTRACT\"-\" NUMBER\"3\"", "NUMBER\"-3\"", true},
+      {"BRACKETS\"(,)\"{SUBTRACT\"-\" NUMBER\"3\"}", "BRACKETS\"(,)\"{NUMBER\"-3\"}", true},
+      {"VARIABLE\"x\" EQUAL\"=\" SUBTRACT\"-\" NUMBER\"3\"", "VARIABLE\"x\" EQUAL\"=\" NUMBER\"-3\"", true},
+      {"VARIABLE\"x\" LESS\"<\" SPACE\" \" ADD\"+\" NUMBER\"3\"",
+       "VARIABLE\"x\" LESS\"<\" SPACE\" \" NUMBER\"+3\"", true},
+      {"VARIABLE\"a\" RAW\";\" RAW\"\\xB1\" NUMBER\"3\"", "VARIABLE\"a\" RAW\";\" RAW\"\\xB13\"", true},
+      {"VARIABLE\"a\" MULTIPLY\"*\" SUBTRACT\"-\" NUMBER\"3\"", "VARIABLE\"a\" MULTIPLY\"*\" NUMBER\"-3\"", true},
+      {"VARIABLE\"a\" SUBTRACT\"-\" SUBTRACT\"-\" NUMBER\"3\"", "VARIABLE\"a\" SUBTRACT\"-\" NUMBER\"-3\"", true},
+      {"NUMBER\"5\" SUBTRACT\"-\" NUMBER\"3\"", "NUMBER\"5\" NUMBER\"-3\"", false},
+      {"NUMBER\"5\" ADD\"+\" NUMBER\"3\"", "NUMBER\"5\" NUMBER\"+3\"", false},
+  };
+  for (const char* size : kFontSizes)
+    for (const auto& twin : twins) {
+      const std::string settings = "NegativeNumberStyle=1 ExpandSubtract=1 " + std::string(size);
+      ParsedLine sign("tree:" + std::string(twin.sign), settings);
+      ParsedLine number("tree:" + std::string(twin.signedNumber), settings);
+      ASSERT_TRUE(sign.ok && number.ok);
+      const int differing = DifferingPixels(*sign.Draw().canvas, *number.Draw().canvas);
+      if (twin.same) EXPECT_EQ(differing, 0) << twin.sign << " " << size;
+      else EXPECT_NE(differing, 0) << twin.sign << " " << size;
+    }
 }
 
 }  // namespace
