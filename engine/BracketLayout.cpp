@@ -40,6 +40,8 @@ class SymbolPieceFont {
   SymbolPieceFont(CDC& dc, int32_t size, COLORREF color, bool later = false) : dc_(dc) {
     font_.Description.SetFaceName("Symbol");
     font_.Description.Size = std::max(size, 1);
+    font_.Description.LogFont.lfQuality =
+        GlyphQuality(font_.Description.LogFont.lfQuality, font_.Description.Size);
     font_.Description.Color = color;
     font_.Scale = 1.0;
     TextMemory::PieceFont& named = Named();
@@ -63,7 +65,9 @@ class SymbolPieceFont {
       own_ = {size, FontKey(font_.Description, font_.Scale), {}};
       return own_;
     }
-    if (TextMemory::PieceFont* known = memory->FindPieceFont(size)) return *known;
+    // A piece font of another quality (a metafile's) is named anew.
+    TextMemory::PieceFont* known = memory->FindPieceFont(size);
+    if (known && known->key.LogFont().lfQuality == font_.Description.LogFont.lfQuality) return *known;
     return memory->KeepPieceFont(size, FontKey(font_.Description, font_.Scale));
   }
 

@@ -190,6 +190,7 @@ void TokenRow::Draw(CDC& dc, int32_t x, int32_t y, QVMOptions& options, QVMToken
 // WipeBackground chose it.
 void EquationLine::Draw(CDC& dc, int32_t x, int32_t y, QVMOptions& options) {
   const auto describing = factory_.DescribingScope();
+  const GlyphQualityScope quality(dc, options);
   if (options.WipeBackground.Value) dc.SetBkMode(OPAQUE);
   else dc.SetBkMode(TRANSPARENT);
   const UINT alignment = dc.GetTextAlign();

@@ -59,6 +59,25 @@ bool SelectSizedFont(CDC& dc, QVFont& font, const FontName& key, bool later = fa
 void ReadMetrics(CDC& dc, const FontName& font, TEXTMETRICA& metrics,
                  TextMemory::FontLink* link = nullptr);
 
+// While a line is measured or drawn on a device, its fonts ask for one
+// rendering of their glyphs (see FontChoice.cpp), chosen from the context
+// and the options as the line's work begins. Outside one, and on
+// metafiles, a font asks what it describes.
+class GlyphQualityScope {
+ public:
+  GlyphQualityScope(CDC& dc, const QVMOptions& options);
+  ~GlyphQualityScope();
+  GlyphQualityScope(const GlyphQualityScope&) = delete;
+  GlyphQualityScope& operator=(const GlyphQualityScope&) = delete;
+
+ private:
+  int outer_;
+  double outerPixel_;
+};
+// The quality a font of `size` (logical units) described with `described`
+// is made with.
+BYTE GlyphQuality(BYTE described, int32_t size);
+
 // SelectFont for a scope, with the font named for TextSize; DeselectFont at
 // its end, exceptions included.
 class SelectedToken {

@@ -744,6 +744,7 @@ InkReach TokenRow::Reach() const {
 ExtentRecord EquationLine::Measure(CDC& dc, const QVMOptions& options) {
   if (!remeasure_ && !root_.NeedsLayout()) return extent;
   const auto describing = factory_.DescribingScope();
+  const GlyphQualityScope quality(dc, options);
   ExtentRecord row = root_.Measure(dc, options, factory_);
   extent = row;
   extent.width += 2 * row.margin;

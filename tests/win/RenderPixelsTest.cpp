@@ -4,8 +4,9 @@
 // between their pieces, a tab in pasted text; neighbours that touched,
 // signs over a fraction's bar, a fraction's rows that came too near its
 // bar, brackets short of their contents' ink, the width of a root, a
-// bound centred over its sign, and the sign of an operand spaced as an
-// operation.
+// bound centred over its sign, the sign of an operand spaced as an
+// operation, and script text and Symbol signs drawn fainter than the main
+// text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,32 +75,41 @@ std::vector<InkRun> InkColumnRuns(const LineCanvas& canvas, bool rows = false) {
   return runs;
 }
 
-// The number of separate shapes of ink (pixels touching at a side or a
-// corner make one shape).
-int InkShapes(const LineCanvas& canvas) {
+// A pixel's red, green and blue added up: 0 is full black.
+int Lightness(const LineCanvas& canvas, int x, int y) {
+  const COLORREF p = canvas.Pixel(x, y);
+  return GetRValue(p) + GetGValue(p) + GetBValue(p);
+}
+
+// The separate shapes of ink darker than `level` (pixels touching at a side
+// or a corner make one shape): the lightness of each one's darkest pixel.
+std::vector<int> DarkestOfInkShapes(const LineCanvas& canvas, int level = 160) {
   const int w = canvas.Width(), h = canvas.Height();
   std::vector<char> seen(static_cast<size_t>(w) * h, 0);
-  int shapes = 0;
+  std::vector<int> darkest;
   for (int start = 0; start < w * h; ++start) {
-    if (seen[static_cast<size_t>(start)] || !IsInk(canvas, start % w, start / w)) continue;
-    ++shapes;
+    if (seen[static_cast<size_t>(start)] || !IsInk(canvas, start % w, start / w, level)) continue;
+    darkest.push_back(Lightness(canvas, start % w, start / w));
     std::vector<int> stack{start};
     seen[static_cast<size_t>(start)] = 1;
     while (!stack.empty()) {
       const int at = stack.back();
       stack.pop_back();
+      darkest.back() = std::min(darkest.back(), Lightness(canvas, at % w, at / w));
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
           const int x = at % w + dx, y = at / w + dy;
           const bool outside = x < 0 || y < 0 || x >= w || y >= h;
-          if (outside || seen[static_cast<size_t>(y * w + x)] || !IsInk(canvas, x, y)) continue;
+          if (outside || seen[static_cast<size_t>(y * w + x)] || !IsInk(canvas, x, y, level)) continue;
           seen[static_cast<size_t>(y * w + x)] = 1;
           stack.push_back(y * w + x);
         }
     }
   }
-  return shapes;
+  return darkest;
 }
+
+int InkShapes(const LineCanvas& canvas) { return static_cast<int>(DarkestOfInkShapes(canvas).size()); }
 
 // The rows [first, last] holding ink in columns [left, right].
 InkRun InkRows(const LineCanvas& canvas, int left, int right) {
@@ -363,6 +373,40 @@ TEST(RenderPixels, StretchedBracketPiecesMeet) {
     while (bottom > top && !rows[static_cast<size_t>(bottom)]) --bottom;
     EXPECT_GT(bottom - top, 30) << text << ": no tall bracket";
     for (int y = top; y <= bottom; ++y) EXPECT_TRUE(rows[static_cast<size_t>(y)]) << text << ": gap at row " << y;
+  }
+}
+
+// Every glyph of an equation is drawn as its main text is, at full
+// strength: each shape of ink (scripts, Symbol signs, bold text, bracket
+// pieces) reaches black somewhere, and at text sizes, where the main text
+// is drawn unsmoothed, no pixel of the picture is grey (second-level
+// scripts there are too small to be drawn unsmoothed: none is drawn here).
+TEST(RenderPixels, EveryGlyphIsDrawnAsSolidAsTheMainText) {
+  const char* const equations[] = {"x\\1+y\\2",     "e^x+a\\n", "inf -= te <=> nabla", "(1,2 3,4)",
+                                   "sigma(i=1,n)i", "[a/b]",    "sin x"};
+  constexpr int kFullInk = 3 * 40;
+  for (const char* size : kFontSizes)
+    for (const char* text : equations) {
+      ParsedLine parsed(text, "FunctionsBold=1 " + std::string(size));
+      ASSERT_TRUE(parsed.ok);
+      const Drawing d = parsed.Draw();
+      for (const int darkest : DarkestOfInkShapes(*d.canvas, 250))
+        EXPECT_LT(darkest, kFullInk) << text << " " << size << ": a faint shape";
+      if (size == kFontSizes[2]) continue;  // drawn smoothed, as its main text is
+      int grey = 0;
+      for (int y = 0; y < d.canvas->Height(); ++y)
+        for (int x = 0; x < d.canvas->Width(); ++x) {
+          const int lightness = Lightness(*d.canvas, x, y);
+          grey += lightness > 0 && lightness < 3 * 255;
+        }
+      EXPECT_EQ(grey, 0) << text << " " << size;
+    }
+  // A bold Symbol sign is made bolder across, not up and down: the bars of
+  // the identity sign stay apart.
+  for (const char* size : kFontSizes) {
+    ParsedLine identity("-=", size);
+    ASSERT_TRUE(identity.ok);
+    EXPECT_EQ(InkShapes(*identity.Draw().canvas), 3) << size;
   }
 }
 
