@@ -16,7 +16,8 @@ void DrawText(QVMToken& t, const DrawArgs& a) { TextAt(a.dc, a.x, a.y, t.text); 
 // Signs with room on both sides stand a quarter of their box in; the sign
 // of an operand has none.
 void DrawSpacedOperator(QVMToken& t, const DrawArgs& a) {
-  const bool spaced = a.options.ParseSwitches[2] && !a.isFirst && !IsSignOfOperand(t, a.before);
+  const bool spaced = a.options.ParseSwitches[kSwitchSpacedOperators] && !a.isFirst &&
+                      !IsSignOfOperand(t, a.before);
   TextAt(a.dc, spaced ? a.x + OwnWidth(t) / 4 : a.x, a.y, t.text.Left(1));
 }
 
