@@ -28,9 +28,10 @@ constexpr double kWholeNumberScale = 1.45;
 // throughout: every glyph of it solid black, as its main text is, none
 // grey beside it.
 constexpr double kSmoothedFromPixels = 18.0;
-// Below this many pixels to the em the faces stop hinting their glyphs:
-// unsmoothed, such glyphs lose whole strokes, so they keep the smoothing
-// they ask for (the second-level scripts of a small equation).
+// Text faces hint their glyphs only from about this many pixels to the
+// em: smaller ones, unsmoothed, lose whole strokes and cannot be read, so
+// they keep the smoothing they ask for (the second-level scripts of an
+// equation at the default size, 6 pixels).
 constexpr double kHintedFromPixels = 7.0;
 // No quality is set: fonts ask what their descriptions do.
 constexpr int kDescribedQuality = -1;
