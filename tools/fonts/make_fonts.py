@@ -229,6 +229,7 @@ def build_symbol_bold(regular_path, outdir):
             glyph.draw(TransformPen(pen, (1, 0, 0, 1, shift, 0)), glyf)
             glyf[gname] = pen.glyph()
         hmtx[gname] = (advance + shift, lsb)
+    font["OS/2"].xAvgCharWidth += shift
     set_names(font, "Symbol", "Symbol Bold", "Symbol-Bold", "2.00", style="Bold")
     font["OS/2"].usWeightClass = 700
     font["OS/2"].fsSelection = (font["OS/2"].fsSelection & ~0x41) | 0x20  # bold, not regular
