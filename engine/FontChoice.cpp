@@ -21,6 +21,28 @@ constexpr int32_t kBigOperatorScale = 3;
 // A mixed number's whole part stands this much larger than its fraction.
 constexpr double kWholeNumberScale = 1.45;
 
+// Text faces ask for their glyphs smoothed from about this many pixels to
+// the em and hinted but unsmoothed below it, and the rasteriser follows
+// them whatever smoothing a font asks for, unless it asks for none. An
+// equation whose smallest script text is smaller is drawn unsmoothed
+// throughout: every glyph of it solid black, as its main text is, none
+// grey beside it.
+constexpr double kSmoothedFromPixels = 18.0;
+// Text faces hint their glyphs only from about this many pixels to the
+// em: smaller ones, unsmoothed, lose whole strokes and cannot be read, so
+// they keep the smoothing they ask for (the second-level scripts of an
+// equation at the default size, 6 pixels).
+constexpr double kHintedFromPixels = 7.0;
+// No quality is set: fonts ask what their descriptions do.
+constexpr int kDescribedQuality = -1;
+
+// The rendering the line under way asks of its fonts.
+struct LineGlyphs {
+  int quality = kDescribedQuality;
+  double pixel = 1.0;  // one device pixel in logical units
+};
+thread_local LineGlyphs lineGlyphs;
+
 // A copy of `base` with another weight.
 QVLogFont Weighted(const QVLogFont& base, int32_t weight) {
   QVLogFont font(base);
@@ -118,10 +140,36 @@ QVLogFont DescribeKind(const FontChoiceKey& k, const QVMOptions& o) {
 
   QVLogFont chosen = ChooseDescription(k, o, main, symbol, wingdings);
   ApplyLineFormat(chosen, o.CurrentLineFormat);
+  chosen.LogFont.lfQuality =
+      GlyphQuality(chosen.LogFont.lfQuality, Truncate(chosen.Size * o.DrawScale));
   return chosen;
 }
 
+// Devices only: a metafile's player renders its text at a resolution of
+// its own (a printer's resolution makes any text large).
+LineGlyphs GlyphsOfLine(CDC& dc, const QVMOptions& o) {
+  const DWORD output = ::GetObjectType(dc.GetSafeHdc());
+  if (output != OBJ_DC && output != OBJ_MEMDC) return {};
+  const double pixel = PixelLength(dc);
+  const int32_t smallest = LevelFontSize(o.Font.Value.Size, 0, o.PowerLevelMax.Clamped(), o);
+  if (smallest * o.DrawScale / pixel >= kSmoothedFromPixels) return {};
+  return {NONANTIALIASED_QUALITY, pixel};
+}
+
 }  // namespace
+
+GlyphQualityScope::GlyphQualityScope(CDC& dc, const QVMOptions& options)
+    : outer_(lineGlyphs.quality), outerPixel_(lineGlyphs.pixel) {
+  lineGlyphs = GlyphsOfLine(dc, options);
+}
+
+GlyphQualityScope::~GlyphQualityScope() { lineGlyphs = {outer_, outerPixel_}; }
+
+BYTE GlyphQuality(BYTE described, int32_t size) {
+  const bool set = lineGlyphs.quality != kDescribedQuality;
+  if (!set || size / lineGlyphs.pixel < kHintedFromPixels) return described;
+  return static_cast<BYTE>(lineGlyphs.quality);
+}
 
 FontMetrics MetricsOf(const QVMToken& token) {
   const TEXTMETRICA& tm = token.Metrics();

@@ -11,6 +11,32 @@
 
 #include "engine/Layout.h"
 
+bool IsBlankBetween(const QVMToken& token) {
+  return token.kind == TK_SPACE || token.kind == TK_NOSPACE || token.kind == TK_DELTA;
+}
+
+namespace {
+
+// What a sign after it cannot take as its left operand: an opening
+// bracket, a relation, a separator, a tab or another operator.
+bool EndsOperands(const QVMToken& token) {
+  switch (token.kind) {
+    case TK_OPEN: case TK_OPENLOGICAL: case TK_EQUAL: case TK_LESS: case TK_GREATER:
+    case TK_SPACEDSYMBOL: case TK_SEPARATOR: case TK_TAB: case TK_ADD: case TK_SUBTRACT:
+    case TK_MULTIPLY: case TK_DIVIDE:
+      return true;
+    case TK_RAW: return IsPlusMinus(token) || token.text == "," || token.text == ";";
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool IsSignOfOperand(const QVMToken& sign, const QVMToken* before) {
+  const bool isSign = sign.kind == TK_ADD || sign.kind == TK_SUBTRACT || IsPlusMinus(sign);
+  return isSign && (before == nullptr || EndsOperands(*before));
+}
+
 namespace {
 
 // A power after a taller bracket group stands out above it by the rest of
@@ -51,10 +77,12 @@ ExtentRecord SignBox(QVMToken& t, const MeasureArgs& a, const CString& sign, CSi
 }
 
 // Relation and addition signs get room on both sides (less at a row start,
-// where the sign is drawn at the box's left edge).
+// where the sign is drawn at the box's left edge). The sign of an operand
+// gets none: it stands against what it belongs to, as in a negative number.
 ExtentRecord MeasureSpacedOperator(QVMToken& t, const MeasureArgs& a) {
   const CSize size = TextSize(a.dc, t.text);
-  if (!a.options.ParseSwitches[kSwitchSpacedOperators]) return SignBox(t, a, t.text, size, size.cx, 0);
+  if (!a.options.ParseSwitches[kSwitchSpacedOperators] || IsSignOfOperand(t, a.before))
+    return SignBox(t, a, t.text, size, size.cx, 0);
   const int32_t width = Truncate(size.cx * (a.x == 0 ? 1.5 : 2.0));
   return SignBox(t, a, t.text, size, width, a.x == 0 ? 0 : width / 4);
 }
@@ -62,6 +90,7 @@ ExtentRecord MeasureSpacedOperator(QVMToken& t, const MeasureArgs& a) {
 ExtentRecord MeasureSubtract(QVMToken& t, const MeasureArgs& a) {
   const CString shown = a.options.ExpandSubtract.Value ? CString(kEnDash) : t.text;
   const CSize size = TextSize(a.dc, shown);
+  if (IsSignOfOperand(t, a.before)) return SignBox(t, a, shown, size, size.cx, 0);
   return SignBox(t, a, shown, size, 2 * size.cx, 2 * size.cx / 4);
 }
 
@@ -324,12 +353,12 @@ bool MeasureFromMemory(QVMToken& t, const MeasureArgs& a, ExtentRecord& out) {
 }  // namespace
 
 ExtentRecord QVMToken::Measure(CDC& dc, int32_t x, const QVMOptions& options,
-                               QVMTokenFactory& factory) {
+                               QVMTokenFactory& factory, const QVMToken* before) {
   if (!needsLayout) return extent;
   ExtentRecord working;
   Ink() = InkSides{};  // unknown unless the kind's measure tells
   Paper() = 0;
-  const MeasureArgs args{dc, x, options, factory};
+  const MeasureArgs args{dc, x, options, factory, before};
   if (!MeasureFromMemory(*this, args, working)) {
     SelectedToken selected(*this, dc, options, factory, false);
     working = MeasureByKind(*this, args);
@@ -368,10 +397,12 @@ bool MeasureInOneWalk(TokenRow& row, CDC& dc, const QVMOptions& options,
   const int32_t minimum = OnePixel(dc);
   int32_t unspaced = 0;  // the width so far without the paper put
   QVMToken* previous = nullptr;
+  const QVMToken* before = nullptr;
   int32_t between = 0;
   for (QVMToken* token : row) {
     if (token->kind == TK_TAB || IsIntegral(*token)) return false;
-    token->Measure(dc, unspaced, options, factory);
+    token->Measure(dc, unspaced, options, factory, before);
+    before = BeforeNext(before, *token);
     TakePaperOff(*token);
     unspaced += token->extent.width;
     AccumulateToken(box, token->extent);
@@ -393,8 +424,11 @@ bool MeasureInOneWalk(TokenRow& row, CDC& dc, const QVMOptions& options,
 ExtentRecord MeasureInWalks(TokenRow& tokens, CDC& dc, const QVMOptions& options,
                             QVMTokenFactory& factory, bool neighbours) {
   ExtentRecord row;
+  const QVMToken* before = nullptr;
   for (QVMToken* token : tokens) {
-    token->Measure(dc, row.width, options, factory);
+    token->Measure(dc, row.width, options, factory, before);
+    // A matrix's cells stand apart: each starts afresh.
+    if (neighbours) before = BeforeNext(before, *token);
     TakePaperOff(*token);
     AccumulateToken(row, token->extent);
   }
@@ -510,6 +544,7 @@ InkReach TokenRow::Reach() const {
 ExtentRecord EquationLine::Measure(CDC& dc, const QVMOptions& options) {
   if (!remeasure_ && !root_.NeedsLayout()) return extent;
   const auto describing = factory_.DescribingScope();
+  const GlyphQualityScope quality(dc, options);
   ExtentRecord row = root_.Measure(dc, options, factory_);
   extent = row;
   extent.width += 2 * row.margin;

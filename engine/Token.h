@@ -365,11 +365,13 @@ class QVMToken {
   // Puts back what SelectFont replaced: brush, pen, then font.
   void DeselectFont(CDC& dc, QVMTokenFactory& factory);
   // The token's box; measures only while the token is marked for layout.
-  // x is the token's offset in its row.
-  ExtentRecord Measure(CDC& dc, int32_t x, const QVMOptions& options, QVMTokenFactory& factory);
+  // x is the token's offset in its row; `before` the row's last token
+  // before it that is no blank (none for a token measured alone).
+  ExtentRecord Measure(CDC& dc, int32_t x, const QVMOptions& options, QVMTokenFactory& factory,
+                       const QVMToken* before = nullptr);
   // Draws the token with its box's bottom at y + its adjust.
   ExtentRecord Draw(CDC& dc, int32_t x, int32_t y, bool isFirst, QVMOptions& options,
-                    QVMTokenFactory& factory);
+                    QVMTokenFactory& factory, const QVMToken* before);
 #endif
 
   // The token as a sign a line may align on, at `index` of the root row;

@@ -5,7 +5,9 @@
 // signs over a fraction's bar, a fraction's rows that came too near its
 // bar, brackets short of their contents' ink, the width of a root and a
 // bound centred over its sign; a fraction's bar and a limit's under-text
-// run into what stands beside them; an arrow's heads over a narrow letter.
+// run into what stands beside them; an arrow's heads over a narrow letter;
+// the sign of an operand spaced as an operation, and script text and Symbol
+// signs drawn fainter than the main text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,32 +78,41 @@ std::vector<InkRun> InkColumnRuns(const LineCanvas& canvas, bool rows = false) {
   return runs;
 }
 
-// The number of separate shapes of ink (pixels touching at a side or a
-// corner make one shape).
-int InkShapes(const LineCanvas& canvas) {
+// A pixel's red, green and blue added up: 0 is full black.
+int Lightness(const LineCanvas& canvas, int x, int y) {
+  const COLORREF p = canvas.Pixel(x, y);
+  return GetRValue(p) + GetGValue(p) + GetBValue(p);
+}
+
+// The separate shapes of ink darker than `level` (pixels touching at a side
+// or a corner make one shape): the lightness of each one's darkest pixel.
+std::vector<int> DarkestOfInkShapes(const LineCanvas& canvas, int level = 160) {
   const int w = canvas.Width(), h = canvas.Height();
   std::vector<char> seen(static_cast<size_t>(w) * h, 0);
-  int shapes = 0;
+  std::vector<int> darkest;
   for (int start = 0; start < w * h; ++start) {
-    if (seen[static_cast<size_t>(start)] || !IsInk(canvas, start % w, start / w)) continue;
-    ++shapes;
+    if (seen[static_cast<size_t>(start)] || !IsInk(canvas, start % w, start / w, level)) continue;
+    darkest.push_back(Lightness(canvas, start % w, start / w));
     std::vector<int> stack{start};
     seen[static_cast<size_t>(start)] = 1;
     while (!stack.empty()) {
       const int at = stack.back();
       stack.pop_back();
+      darkest.back() = std::min(darkest.back(), Lightness(canvas, at % w, at / w));
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
           const int x = at % w + dx, y = at / w + dy;
           const bool outside = x < 0 || y < 0 || x >= w || y >= h;
-          if (outside || seen[static_cast<size_t>(y * w + x)] || !IsInk(canvas, x, y)) continue;
+          if (outside || seen[static_cast<size_t>(y * w + x)] || !IsInk(canvas, x, y, level)) continue;
           seen[static_cast<size_t>(y * w + x)] = 1;
           stack.push_back(y * w + x);
         }
     }
   }
-  return shapes;
+  return darkest;
 }
+
+int InkShapes(const LineCanvas& canvas) { return static_cast<int>(DarkestOfInkShapes(canvas).size()); }
 
 // The rows [first, last] holding ink in columns [left, right].
 InkRun InkRows(const LineCanvas& canvas, int left, int right) {
@@ -480,20 +491,89 @@ TEST(RenderPixels, StretchedBracketPiecesMeet) {
   }
 }
 
+// Every glyph of an equation is drawn as its main text is, at full
+// strength: each shape of ink (scripts, Symbol signs, bold text, bracket
+// pieces) reaches black somewhere, and at text sizes, where the main text
+// is drawn unsmoothed, no pixel of the picture is grey (second-level
+// scripts there are too small to be drawn unsmoothed: none is drawn here).
+TEST(RenderPixels, EveryGlyphIsDrawnAsSolidAsTheMainText) {
+  const char* const equations[] = {"x\\1+y\\2",     "e^x+a\\n", "inf -= te <=> nabla", "(1,2 3,4)",
+                                   "sigma(i=1,n)i", "[a/b]",    "sin x"};
+  constexpr int kFullInk = 3 * 40;
+  for (const char* size : kFontSizes)
+    for (const char* text : equations) {
+      ParsedLine parsed(text, "FunctionsBold=1 " + std::string(size));
+      ASSERT_TRUE(parsed.ok);
+      const Drawing d = parsed.Draw();
+      for (const int darkest : DarkestOfInkShapes(*d.canvas, 250))
+        EXPECT_LT(darkest, kFullInk) << text << " " << size << ": a faint shape";
+      if (size == kFontSizes[2]) continue;  // drawn smoothed, as its main text is
+      int grey = 0;
+      for (int y = 0; y < d.canvas->Height(); ++y)
+        for (int x = 0; x < d.canvas->Width(); ++x) {
+          const int lightness = Lightness(*d.canvas, x, y);
+          grey += lightness > 0 && lightness < 3 * 255;
+        }
+      EXPECT_EQ(grey, 0) << text << " " << size;
+    }
+  // A bold Symbol sign is made bolder across, not up and down: the bars of
+  // the identity sign stay apart.
+  for (const char* size : kFontSizes) {
+    ParsedLine identity("-=", size);
+    ASSERT_TRUE(identity.ok);
+    EXPECT_EQ(InkShapes(*identity.Draw().canvas), 3) << size;
+  }
+}
+
+// The pixels that differ between two drawings; -1 when their sizes do.
+int DifferingPixels(const LineCanvas& a, const LineCanvas& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differing += a.Pixel(x, y) != b.Pixel(x, y);
+  return differing;
+}
+
 // A tab pasted into the text is the tab mark: the same drawing, no
 // missing-glyph box.
 TEST(RenderPixels, TabDrawsAsTheTabMark) {
   ParsedLine tab("a\tb"), mark("a\xBB" "b");
   if (!tab.ok || !mark.ok) return;
-  const Drawing a = tab.Draw();
-  const Drawing b = mark.Draw();
-  ASSERT_EQ(a.canvas->Width(), b.canvas->Width());
-  ASSERT_EQ(a.canvas->Height(), b.canvas->Height());
-  int differing = 0;
-  for (int y = 0; y < a.canvas->Height(); ++y)
-    for (int x = 0; x < a.canvas->Width(); ++x) differing += a.canvas->Pixel(x, y) != b.canvas->Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(*tab.Draw().canvas, *mark.Draw().canvas), 0);
   EXPECT_EQ(tab.line.Root().KindAt(1), TK_TAB);
+}
+
+// A plus, minus or "±" with no left operand (at a row's start, after an
+// opening bracket, a relation, a separator or another sign) stands against
+// its operand: drawn as a sign token and a number, it is the same picture
+// as the one text of a signed number. Between two terms it keeps its room.
+TEST(RenderPixels, SignOfAnOperandStandsAgainstIt) {
+  const struct {
+    const char* sign;
+    const char* signedNumber;
+    bool same;
+  } twins[] = {
+      {"SUBTRACT\"-\" NUMBER\"3\"", "NUMBER\"-3\"", true},
+      {"BRACKETS\"(,)\"{SUBTRACT\"-\" NUMBER\"3\"}", "BRACKETS\"(,)\"{NUMBER\"-3\"}", true},
+      {"VARIABLE\"x\" EQUAL\"=\" SUBTRACT\"-\" NUMBER\"3\"", "VARIABLE\"x\" EQUAL\"=\" NUMBER\"-3\"", true},
+      {"VARIABLE\"x\" LESS\"<\" SPACE\" \" ADD\"+\" NUMBER\"3\"",
+       "VARIABLE\"x\" LESS\"<\" SPACE\" \" NUMBER\"+3\"", true},
+      {"VARIABLE\"a\" RAW\";\" RAW\"\\xB1\" NUMBER\"3\"", "VARIABLE\"a\" RAW\";\" RAW\"\\xB13\"", true},
+      {"VARIABLE\"a\" MULTIPLY\"*\" SUBTRACT\"-\" NUMBER\"3\"", "VARIABLE\"a\" MULTIPLY\"*\" NUMBER\"-3\"", true},
+      {"VARIABLE\"a\" SUBTRACT\"-\" SUBTRACT\"-\" NUMBER\"3\"", "VARIABLE\"a\" SUBTRACT\"-\" NUMBER\"-3\"", true},
+      {"NUMBER\"5\" SUBTRACT\"-\" NUMBER\"3\"", "NUMBER\"5\" NUMBER\"-3\"", false},
+      {"NUMBER\"5\" ADD\"+\" NUMBER\"3\"", "NUMBER\"5\" NUMBER\"+3\"", false},
+  };
+  for (const char* size : kFontSizes)
+    for (const auto& twin : twins) {
+      const std::string settings = "NegativeNumberStyle=1 ExpandSubtract=1 " + std::string(size);
+      ParsedLine sign("tree:" + std::string(twin.sign), settings);
+      ParsedLine number("tree:" + std::string(twin.signedNumber), settings);
+      ASSERT_TRUE(sign.ok && number.ok);
+      const int differing = DifferingPixels(*sign.Draw().canvas, *number.Draw().canvas);
+      if (twin.same) EXPECT_EQ(differing, 0) << twin.sign << " " << size;
+      else EXPECT_NE(differing, 0) << twin.sign << " " << size;
+    }
 }
 
 }  // namespace
