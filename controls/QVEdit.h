@@ -9,7 +9,9 @@
 // line to move to, beeps, unless the box is told to add a line there (a
 // list of any length, where an emptied box must still take several lines);
 // so does anything typed or pasted that the box's text limit refuses, which
-// the edit control would drop without a sound.
+// the edit control would drop without a sound. A box given a message for
+// its limit shows that instead, and takes a paste or an inserted text whole
+// or not at all (the edit control would take what fits of it).
 #pragma once
 
 #include "framework/Controls.h"
@@ -25,18 +27,26 @@ class QVEdit : public CEdit {
 
   // Enter on the last line adds a line after it instead of beeping.
   void LetEnterAddLines() { enterAddsLines_ = true; }
+  // Shown, instead of the beep, when the box's text limit refuses something.
+  void SetLimitMessage(const CString& message) { limitMessage_ = message; }
 
  protected:
   void OnChar(UINT ch, UINT repeat, UINT flags);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnKeyUp(UINT key, UINT repeat, UINT flags);
   void OnMaxText();
+  LRESULT OnPaste(WPARAM, LPARAM);
+  LRESULT OnReplaceSel(WPARAM, LPARAM text);
+  // Whether `length` characters in place of the selection stay within the
+  // limit; says so when not.
+  bool Takes(size_t length);
   // Tab is swallowed, Enter becomes the Down key; true when handled.
   bool RemapKey(UINT message, UINT key);
   bool CaretOnLastLine() const;
   void AddLineAtEnd();
 
   bool enterAddsLines_ = false;
+  CString limitMessage_;
 
   DECLARE_MESSAGE_MAP()
 };

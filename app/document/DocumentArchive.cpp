@@ -2,7 +2,11 @@
 // the raw layout.
 #include "app/document/DocumentArchive.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "framework/Archive.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -146,6 +150,18 @@ bool IsOlderMarker(const CString& marker) {
 
 }  // namespace
 
+int64_t EquationCharacters(const QVEquationList& equation) {
+  int64_t characters = 0;
+  for (const CString& line : equation.Lines) characters += line.GetLength();
+  return characters;
+}
+
+CString EquationTooLongException::GetErrorMessage() const {
+  const int shown = static_cast<int>(std::min<int64_t>(characters_, INT32_MAX));
+  const CString text = AfxFormatResource(IDS_EQUATION_TOO_LONG, shown, kMaxEquationCharacters);
+  return path_.IsEmpty() ? text : path_ + "\n\n" + text;
+}
+
 void StoreDocumentArchive(CArchive& archive, QVEquationList& equation, QVMOptions& options) {
   archive << CString(kMarker) << kArchiveVersion;
   equation.Serialize(archive);
@@ -163,5 +179,11 @@ void LoadDocumentArchive(CArchive& archive, QVEquationList& equation, QVMOptions
     LoadOlderForm(archive, staged);
   else
     LoadRawForm(archive, staged);
+  // Checked before anything parses the lines, which is what takes the
+  // memory. The box's whole limit counts: a box whose line breaks were
+  // deleted holds that many characters in its lines, and they must open again.
+  const int64_t characters = EquationCharacters(staged.equation);
+  if (characters > kMaxEquationText)
+    throw EquationTooLongException(characters, archive.GetFile()->GetFilePath());
   staged.HandTo(equation, options);
 }

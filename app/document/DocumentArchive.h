@@ -7,15 +7,44 @@
 // options over only when the whole form was read, so a damaged file leaves
 // them as they were; a file whose first bytes do not even make a string is
 // read as the raw layout; the raw layout ends quietly at the end of the data,
-// but a read error of the file itself still fails the load.
+// but a read error of the file itself still fails the load; an equation
+// whose lines hold more than kMaxEquationText characters is refused before
+// anything parses it.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/EquationList.h"
+#include "framework/Exceptions.h"
 #include "options/QVMOptions.h"
 
 class CArchive;
 
+// The most characters the twenty lines of an equation hold together (the
+// line breaks between them not counted). A line's parse, layout and picture
+// take up to about 400 bytes a character, so the heaviest document then
+// takes some 400 MB and opens in a few seconds.
+constexpr int kMaxEquationCharacters = 1000000;
+// The longest equation text as the text box holds it, with the line breaks
+// between the twenty lines.
+constexpr int kMaxEquationText = kMaxEquationCharacters + 2 * (QVEquationList::kLineCount - 1);
+// The characters of the lines of `equation` together.
+int64_t EquationCharacters(const QVEquationList& equation);
+
+// A load of an equation longer than kMaxEquationText from the file
+// `path` (empty when it has no name); what it was loaded into stays as it was.
+class EquationTooLongException : public CException {
+ public:
+  EquationTooLongException(int64_t characters, const CString& path)
+      : characters_(characters), path_(path) {}
+  CString GetErrorMessage() const override;
+
+ private:
+  int64_t characters_;
+  CString path_;
+};
+
 void StoreDocumentArchive(CArchive& archive, QVEquationList& equation, QVMOptions& options);
-// Throws the archive's and the file's exceptions; on a throw `equation` and
-// `options` are unchanged.
+// Throws the archive's and the file's exceptions, and
+// EquationTooLongException; on a throw `equation` and `options` are unchanged.
 void LoadDocumentArchive(CArchive& archive, QVEquationList& equation, QVMOptions& options);

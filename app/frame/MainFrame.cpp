@@ -130,12 +130,14 @@ BOOL CMainFrame::CreateShortcutsBar() {
   return TRUE;
 }
 
-// The box takes as much text as a document holds: its own limit of about
-// thirty thousand characters would drop what is typed into a longer one.
+// The box takes as much text as a document holds (its own limit of about
+// thirty thousand characters would drop what is typed into a longer one),
+// and says so when something would take it beyond that.
 BOOL CMainFrame::AttachEquationEdit() {
   QVEdit* edit = GetQVMApp()->EquationEdit;
   if (!edit || !edit->SubclassDlgItem(IDC_EQUATION_EDIT, &m_wndDlgBar)) return FALSE;
   edit->LimitText(QVM400Doc::kMaxTextLength);
+  edit->SetLimitMessage(AfxFormatResource(IDS_EQUATION_FULL, kMaxEquationCharacters));
   return TRUE;
 }
 
