@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "app/document/DocManager.h"
+#include "app/document/DocumentArchive.h"
 #include "framework/FileDialog.h"
 #include "framework/RecentFileList.h"
 #include "framework/OleStorage.h"
@@ -233,6 +234,68 @@ TEST_F(DocumentFile, DamagedFilesAreReportedAndChangeNothing) {
     EXPECT_FALSE(open->IsModified());
     EXPECT_EQ(BoxText(), box);
   }
+}
+
+// A compound document whose twenty lines hold `characters` letters together.
+void WriteLongEquation(const std::string& path, int characters) {
+  QVEquationList list;
+  for (int line = 0; line < QVEquationList::kLineCount; ++line) {
+    const int share = characters / QVEquationList::kLineCount +
+                      (line < characters % QVEquationList::kLineCount ? 1 : 0);
+    list.Lines[line] = std::string(static_cast<size_t>(share), 'a').c_str();
+  }
+  QVMOptions options;
+  WriteDocumentFile(path.c_str(), [&](CArchive& ar) { StoreDocumentArchive(ar, list, options); });
+}
+
+// The longest equation a document holds opens; one character more is
+// refused, with a message, on every road a file comes in by, and the open
+// document keeps its unsaved typing and the text box its text.
+TEST_F(DocumentFile, EquationsLongerThanADocumentHoldsAreRefusedOnEveryRoad) {
+  const std::string longest = appData.File("longest.qvm");
+  const std::string longer = appData.File("longer.qvm");
+  WriteLongEquation(longest, QVM400Doc::kMaxTextLength);
+  WriteLongEquation(longer, QVM400Doc::kMaxTextLength + 1);
+  auto* opened = static_cast<QVM400Doc*>(app->OpenDocumentFile(longest.c_str()));
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(EquationCharacters(opened->Equation), QVM400Doc::kMaxTextLength);
+  opened->OnCloseDocument();
+
+  QVM400Doc* typed = NewDocument();
+  ASSERT_NE(typed, nullptr);
+  Type("kept");
+  const CString box = BoxText();
+  TakeShownBoxes();
+  EXPECT_EQ(app->OpenDocumentFile(longer.c_str()), nullptr);
+  CCommandLineInfo info;
+  info.m_nShellCommand = CCommandLineInfo::FileOpen;
+  info.m_strFileName = longer.c_str();
+  EXPECT_TRUE(app->StartFromCommandLine(info));
+  Drop({longer});
+  const std::string message = AfxFormatResource(IDS_EQUATION_TOO_LONG,
+                                                QVM400Doc::kMaxTextLength + 1,
+                                                kMaxEquationCharacters).GetString();
+  const auto boxes = TakeShownBoxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  for (const auto& shown : boxes) {
+    EXPECT_EQ(shown.text, longer + "\n\n" + message);
+    EXPECT_EQ(shown.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+  }
+  EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+  EXPECT_EQ(ActiveDocument(), typed);
+  EXPECT_EQ(typed->EquationText, TwentyLines({"kept"}));
+  EXPECT_TRUE(typed->IsModified());
+  EXPECT_EQ(BoxText(), box);
+
+  // An embedded equation's native data comes in through the same load.
+  const std::wstring wide(longer.begin(), longer.end());
+  IStorage* storage = nullptr;
+  ASSERT_EQ(StgOpenStorage(wide.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                           &storage),
+            S_OK);
+  EXPECT_THROW(typed->LoadFromStorage(storage), EquationTooLongException);
+  storage->Release();
+  EXPECT_EQ(typed->Equation.Lines[0], "kept");
 }
 
 // The embedded road: a damaged "Contents" stream in a container's storage

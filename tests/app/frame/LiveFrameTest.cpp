@@ -6,7 +6,9 @@
 // With OVELIN_SHOT_HOLD_MS set, one case holds a multi-line equation and
 // then an open palette on screen that long each (for screenshots).
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/frame/ChildFrame.h"
 #include "framework/DocManager.h"
@@ -256,6 +258,62 @@ TEST_F(LiveFrame, AnOpenedDocumentIsDrawnOnce) {
   EXPECT_TRUE(view->GetStyle() & WS_HSCROLL);
   EXPECT_TRUE(view->GetStyle() & WS_VSCROLL);
   EXPECT_EQ(view->draws, 1);
+}
+
+bool PutTextOnClipboard(const char* text) {
+  if (!::OpenClipboard(nullptr)) return false;
+  ::EmptyClipboard();
+  const size_t size = std::strlen(text) + 1;
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(::GlobalLock(memory), text, size);
+  ::GlobalUnlock(memory);
+  const bool put = ::SetClipboardData(CF_TEXT, memory) != nullptr;
+  ::CloseClipboard();
+  return put;
+}
+
+// A box one character short of the most a document holds takes one typed
+// key and refuses the next, and a paste goes in whole or not at all: each
+// refusal says why, and leaves the box and the document as they were.
+TEST_F(LiveFrame, TypingAndPastingStopAtTheLongestEquationWithAMessage) {
+  std::string full;
+  for (int line = 0; line < QVEquationList::kLineCount; ++line)
+    full += (line ? "\r\n" : "") + std::string(kMaxEquationCharacters / 20, 'x');
+  ASSERT_EQ(full.size(), static_cast<size_t>(QVM400Doc::kMaxTextLength));
+  doc->SetEquationText(full.c_str() + 1);
+  app->ShowInEquationEdit(doc->GetEquationText());
+  SetCaret(0);
+  TakeShownBoxes();
+  std::vector<ShownBox> shown;
+  auto refusedOnce = [&] {
+    for (const ShownBox& box : TakeShownBoxes()) shown.push_back(box);
+    return shown.size() == 1;
+  };
+  const CString fullMessage = AfxFormatResource(IDS_EQUATION_FULL, kMaxEquationCharacters);
+
+  TypeKeys("xy");
+  ASSERT_TRUE(PumpUntil(refusedOnce));
+  EXPECT_EQ(shown[0].text, fullMessage.GetString());
+  EXPECT_EQ(shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+  ASSERT_TRUE(BoxBecomes(full.c_str()));
+  EXPECT_TRUE(doc->EquationText == full.c_str());
+
+  // Three characters for two: one too many, so none go in.
+  shown.clear();
+  ASSERT_TRUE(PutTextOnClipboard("abc"));
+  app->EquationEdit->SetSel(0, 2);
+  Stroke('V', false, true);
+  ASSERT_TRUE(PumpUntil(refusedOnce));
+  EXPECT_EQ(shown[0].text, fullMessage.GetString());
+  EXPECT_TRUE(BoxText() == full.c_str()) << BoxText().Left(4).GetString();
+  EXPECT_TRUE(doc->EquationText == full.c_str());
+
+  ASSERT_TRUE(PutTextOnClipboard("ab"));
+  Stroke('V', false, true);
+  const std::string pasted = "ab" + full.substr(2);
+  ASSERT_TRUE(BoxBecomes(pasted.c_str()));
+  EXPECT_TRUE(doc->EquationText == pasted.c_str());
+  EXPECT_TRUE(TakeShownBoxes().empty());
 }
 
 TEST_F(LiveFrame, HoldsAnEquationAndAnOpenPaletteForScreenshots) {
