@@ -15,7 +15,7 @@ void DrawText(QVMToken& t, const DrawArgs& a) { TextAt(a.dc, a.x, a.y, t.text); 
 
 // Signs with room on both sides stand a quarter of their box in.
 void DrawSpacedOperator(QVMToken& t, const DrawArgs& a) {
-  const bool spaced = a.options.ParseSwitches[2] && !a.isFirst;
+  const bool spaced = a.options.ParseSwitches[kSwitchSpacedOperators] && !a.isFirst;
   TextAt(a.dc, spaced ? a.x + OwnWidth(t) / 4 : a.x, a.y, t.text.Left(1));
 }
 

@@ -1,7 +1,14 @@
 // Font choice: which face, weight, slant, size and colour each kind of
 // token is painted with, and the pen and brush of its shapes.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/Layout.h"
 
@@ -241,3 +248,134 @@ SelectedToken::~SelectedToken() {
   font_.reset();
   token_.DeselectFont(dc_, factory_);
 }
+
+namespace {
+
+template <size_t N>
+struct BytesHash {
+  size_t operator()(const std::array<char, N>& bytes) const { return MixBytes(bytes.data(), N); }
+};
+
+// What makes two choices the same: every field a font is realised from.
+constexpr size_t kChoiceBytes = sizeof(LOGFONTA) + sizeof(COLORREF) + sizeof(int32_t) + sizeof(double);
+using ChoiceBytes = std::array<char, kChoiceBytes>;
+
+ChoiceBytes BytesOf(const QVLogFont& description, double scale) {
+  ChoiceBytes bytes;
+  char* at = bytes.data();
+  std::memcpy(at, &description.LogFont, sizeof(LOGFONTA));
+  at += sizeof(LOGFONTA);
+  std::memcpy(at, &description.Color, sizeof(COLORREF));
+  at += sizeof(COLORREF);
+  std::memcpy(at, &description.Size, sizeof(int32_t));
+  at += sizeof(int32_t);
+  std::memcpy(at, &scale, sizeof(double));
+  return bytes;
+}
+
+// The fields of text metrics, without the padding after the last.
+constexpr size_t kMetricBytes = offsetof(TEXTMETRICA, tmCharSet) + sizeof(BYTE);
+using MetricBytes = std::array<char, kMetricBytes>;
+
+MetricBytes BytesOf(const TEXTMETRICA& metrics) {
+  MetricBytes bytes;
+  std::memcpy(bytes.data(), &metrics, kMetricBytes);
+  return bytes;
+}
+
+}  // namespace
+
+struct FontChoices::Tables {
+  std::deque<FontChoice> choices;
+  std::unordered_map<ChoiceBytes, const FontChoice*, BytesHash<kChoiceBytes>> byBytes;
+  std::deque<TEXTMETRICA> metrics;
+  std::unordered_map<MetricBytes, const TEXTMETRICA*, BytesHash<kMetricBytes>> metricsByBytes;
+  std::deque<FontLook> looks;
+  std::map<std::pair<const FontChoice*, const TEXTMETRICA*>, const FontLook*> looksByPair;
+  // By kind and variant, the levels met and their fonts: a line has few.
+  struct Remembered {
+    FontChoiceKey key;
+    const FontChoice* choice;
+  };
+  std::vector<std::vector<Remembered>> byKind;  // slots 0..kKindSlots-1
+  std::vector<Remembered>* Levels(const FontChoiceKey& key, bool make);
+};
+
+namespace {
+
+// Every kind and variant has a slot (kinds number below 64, variants 4).
+constexpr int32_t kKindSlots = 64 * 4;
+
+int64_t KindSlot(const FontChoiceKey& key) { return int64_t{key.kind} * 4 + key.variant; }
+
+}  // namespace
+
+FontChoices::FontChoices() : tables_(std::make_unique<Tables>()) {}
+FontChoices::~FontChoices() = default;
+
+FontChoices::Scope::Scope(FontChoices& choices) : choices_(choices) {
+  if (choices_.depth_++ > 0) return;
+  choices_.tables_->byKind.clear();
+}
+
+FontChoices::Scope::~Scope() { --choices_.depth_; }
+
+std::vector<FontChoices::Tables::Remembered>* FontChoices::Tables::Levels(const FontChoiceKey& key,
+                                                                          bool make) {
+  const int64_t slot = KindSlot(key);
+  if (slot < 0 || slot >= kKindSlots) return nullptr;  // described each time
+  if (byKind.empty()) {
+    if (!make) return nullptr;
+    byKind.resize(kKindSlots);
+  }
+  return &byKind[static_cast<size_t>(slot)];
+}
+
+const FontChoice* FontChoices::Recall(const FontChoiceKey& key) const {
+  if (depth_ == 0) return nullptr;
+  const std::vector<Tables::Remembered>* levels = tables_->Levels(key, false);
+  if (levels == nullptr) return nullptr;
+  for (const Tables::Remembered& r : *levels)
+    if (r.key == key) return r.choice;
+  return nullptr;
+}
+
+void FontChoices::Remember(const FontChoiceKey& key, const FontChoice* choice) {
+  if (depth_ == 0) return;
+  if (std::vector<Tables::Remembered>* levels = tables_->Levels(key, true))
+    levels->push_back({key, choice});
+}
+
+const FontChoice* FontChoices::Intern(const QVLogFont& description, double scale) {
+  const auto [at, made] = tables_->byBytes.try_emplace(BytesOf(description, scale), nullptr);
+  if (!made) return at->second;
+  FontChoice& choice = tables_->choices.emplace_back();
+  choice.Description.Assign(description);
+  choice.Scale = scale;
+  choice.key = FontKey(description, scale);
+  at->second = &choice;
+  return &choice;
+}
+
+const TEXTMETRICA* FontChoices::Intern(const TEXTMETRICA& metrics, const TEXTMETRICA*& last) {
+  if (last != nullptr && std::memcmp(last, &metrics, kMetricBytes) == 0) return last;
+  Tables& t = *tables_;
+  const auto [at, made] = t.metricsByBytes.try_emplace(BytesOf(metrics), nullptr);
+  if (made) at->second = &t.metrics.emplace_back(metrics);
+  last = at->second;
+  return last;
+}
+
+const FontLook* FontChoices::Look(const FontChoice* font, const TEXTMETRICA* metrics) {
+  const FontLook* const* last = font == nullptr      ? nullptr
+                                : metrics == nullptr ? &font->bare
+                                                     : &font->look;
+  if (last != nullptr && *last != nullptr && (*last)->metrics == metrics) return *last;
+  Tables& t = *tables_;
+  const auto [at, made] = t.looksByPair.try_emplace({font, metrics}, nullptr);
+  if (made) at->second = &t.looks.emplace_back(FontLook{font, metrics});
+  if (font != nullptr) (metrics == nullptr ? font->bare : font->look) = at->second;
+  return at->second;
+}
+
+void FontChoices::Clear() { tables_ = std::make_unique<Tables>(); }

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/DrawingScope.h"
 #include "engine/EquationLine.h"
+#include "engine/FontChoice.h"
 #include "engine/LayoutRules.h"
 #include "engine/TextMemory.h"
 #include "engine/Token.h"

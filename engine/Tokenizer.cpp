@@ -20,7 +20,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsWordBoundary(char c) { return c == ' ' || c == kTabMark; }
 
-bool Full(const QVMOptions& o) { return !ParseSwitch(o, 0); }
+bool Full(const QVMOptions& o) { return !ParseSwitch(o, kSwitchReducedMode); }
 
 // A piece found in raw text: inclusive positions, kind, and the word
 // table's entry it stands for, if any: a pair's entry gives its text and
@@ -160,32 +160,32 @@ std::string_view Separator(const QVMOptions& o) {
 
 // clang-format off
 const TokenizerStep kSteps[] = {
-  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, 7); },            FINDS(QuotedText())},
-  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, 1); },            WORDS(kMacroTable, false)},
+  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, kSwitchQuotedText); },     FINDS(QuotedText())},
+  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, kSwitchMacros); },         WORDS(kMacroTable, false)},
   {[](const QVMOptions& o) { return Full(o) && (o.UseIndicatedVectors.Value || o.Style == 0); },
-                                                                                WORDS(kArrowTable, false)},
-  {[](const QVMOptions& o) { return o.UseWingdings.Value != 0; },               WORDS(kCircledDigitTable, true)},
-  {[](const QVMOptions&) { return true; },                                      WORDS(kKeywordTable, false)},
-  {[](const QVMOptions& o) { return Full(o) && o.UseAutographEntry.Value; },    WORDS(kAutoReplaceTable, false)},
-  {[](const QVMOptions&) { return true; },                                      FINDS(Numbers())},
-  {[](const QVMOptions&) { return true; },                                      CHARS(" ", TK_SPACE)},
-  {[](const QVMOptions&) { return true; },                                      CHARS("\xA0", TK_NOSPACE)},
-  {Full,                                                                        CHARS("|", TK_ABS)},
-  {Full,                                                                        CHARS("[{(", TK_OPEN)},
-  {Full,                                                                        CHARS(")}]#", TK_CLOSE), true},
-  {Full,                                                                        CHARS("+", TK_ADD)},
-  {Full,                                                                        CHARS("-", TK_SUBTRACT)},
-  {Full,                                                                        CHARS("*", TK_MULTIPLY)},
-  {Full,                                                                        nullptr, Separator, TK_SEPARATOR},
-  {Full,                                                                        CHARS("=", TK_EQUAL)},
-  {Full,                                                                        CHARS(">", TK_GREATER)},
-  {Full,                                                                        CHARS("<", TK_LESS)},
-  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, 9); },            CHARS("o", TK_DEGREE)},
-  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, 11); },           CHARS("\xBB", TK_TAB)},
-  {[](const QVMOptions& o) { return ParseSwitch(o, 10); },                      CHARS("`", TK_DEGREE)},
-  {[](const QVMOptions&) { return true; },                                      CHARS("/", TK_DIVIDE)},
-  {Full,                                                                        CHARS("^", TK_POWER)},
-  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, 4); },            CHARS("\\\xA7", TK_SUBSCRIPT)},
+                                                                                         WORDS(kArrowTable, false)},
+  {[](const QVMOptions& o) { return o.UseWingdings.Value != 0; },                        WORDS(kCircledDigitTable, true)},
+  {[](const QVMOptions&) { return true; },                                               WORDS(kKeywordTable, false)},
+  {[](const QVMOptions& o) { return Full(o) && o.UseAutographEntry.Value; },             WORDS(kAutoReplaceTable, false)},
+  {[](const QVMOptions&) { return true; },                                               FINDS(Numbers())},
+  {[](const QVMOptions&) { return true; },                                               CHARS(" ", TK_SPACE)},
+  {[](const QVMOptions&) { return true; },                                               CHARS("\xA0", TK_NOSPACE)},
+  {Full,                                                                                 CHARS("|", TK_ABS)},
+  {Full,                                                                                 CHARS("[{(", TK_OPEN)},
+  {Full,                                                                                 CHARS(")}]#", TK_CLOSE), true},
+  {Full,                                                                                 CHARS("+", TK_ADD)},
+  {Full,                                                                                 CHARS("-", TK_SUBTRACT)},
+  {Full,                                                                                 CHARS("*", TK_MULTIPLY)},
+  {Full,                                                                                 nullptr, Separator, TK_SEPARATOR},
+  {Full,                                                                                 CHARS("=", TK_EQUAL)},
+  {Full,                                                                                 CHARS(">", TK_GREATER)},
+  {Full,                                                                                 CHARS("<", TK_LESS)},
+  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, kSwitchLetterDegree); },   CHARS("o", TK_DEGREE)},
+  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, kSwitchTabMark); },        CHARS("\xBB", TK_TAB)},
+  {[](const QVMOptions& o) { return ParseSwitch(o, kSwitchGraveDegree); },               CHARS("`", TK_DEGREE)},
+  {[](const QVMOptions&) { return true; },                                               CHARS("/", TK_DIVIDE)},
+  {Full,                                                                                 CHARS("^", TK_POWER)},
+  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, kSwitchSubscriptMarks); }, CHARS("\\\xA7", TK_SUBSCRIPT)},
   {Full, CHARS("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", TK_VARIABLE)},
 };
 // clang-format on

@@ -1162,7 +1162,7 @@ GOLDEN_TEST(UnclosedBracketOperands)
 // Switches and options that change the tree.
 TEST(ParseGoldenOptions, WholeNumberSwitch) {
   QVMOptions options(0);
-  options.ParseSwitches[18] = true;
+  options.ParseSwitches[kSwitchWholeNumbers] = true;
   ExpectDump("2 1/2", R"~(
 0 - WHOLENUMBER "2"
 1 - ERROR
@@ -1182,7 +1182,7 @@ TEST(ParseGoldenOptions, NoColumnDetection) {
 
 TEST(ParseGoldenOptions, NoMatrixSwitch) {
   QVMOptions options(0);
-  options.ParseSwitches[6] = false;
+  options.ParseSwitches[kSwitchMatrices] = false;
   ExpectDump("1,2 3,4", R"~(
 0 - COLUMN
  1 0 - BRACKETS ","
@@ -1200,7 +1200,7 @@ TEST(ParseGoldenOptions, NoMatrixSwitch) {
 
 TEST(ParseGoldenOptions, NoBracketColumns) {
   QVMOptions options(0);
-  options.ParseSwitches[17] = false;
+  options.ParseSwitches[kSwitchBracketLimits] = false;
   EquationLine line;
   line.SetText("[F](a,b)", options);
   ASSERT_EQ(line.Root().GetSize(), 2);
@@ -1214,7 +1214,7 @@ TEST(ParseGoldenOptions, NoBracketColumns) {
 TEST(ParseGoldenOptions, PastedTabIsTheTabMark) {
   for (const bool tabs : {true, false}) {
     QVMOptions options(0);
-    options.ParseSwitches[11] = tabs;
+    options.ParseSwitches[kSwitchTabMark] = tabs;
     EXPECT_EQ(DumpOf("a\tb", options), DumpOf("a\xBB" "b", options)) << tabs;
   }
   QVMOptions options(0);
@@ -1226,7 +1226,7 @@ TEST(ParseGoldenOptions, PastedTabIsTheTabMark) {
 
 TEST(ParseGoldenOptions, ENotationSwitchOff) {
   QVMOptions options(0);
-  options.ParseSwitches[3] = false;
+  options.ParseSwitches[kSwitchENotation] = false;
   // Without the rewrite, the 3 after the letter is an implicit power.
   ExpectDump("2E3", R"~(
 0 - NUMBER "2"
