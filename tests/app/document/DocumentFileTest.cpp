@@ -67,6 +67,18 @@ class DocumentFile : public AppTest {
   }
   // Drops `paths` on the main frame as the shell does.
   void Drop(const std::vector<std::string>& paths);
+  // Opens `path` by File Open's road, the command line and a drop, each of
+  // which must fail; the message boxes shown meanwhile.
+  std::vector<ShownBox> OpenRefusedOnEveryRoad(const std::string& path) {
+    TakeShownBoxes();
+    EXPECT_EQ(app->OpenDocumentFile(path.c_str()), nullptr) << path;
+    CCommandLineInfo info;
+    info.m_nShellCommand = CCommandLineInfo::FileOpen;
+    info.m_strFileName = path.c_str();
+    EXPECT_TRUE(app->StartFromCommandLine(info));  // the program goes on
+    Drop({path});
+    return TakeShownBoxes();
+  }
 
   ChosenNameDocManager* manager = nullptr;
 
@@ -214,15 +226,8 @@ TEST_F(DocumentFile, DamagedFilesAreReportedAndChangeNothing) {
   TempFolder::Write(flat, full.substr(0, full.size() - 20));
   const std::string compound = appData.File("compound.qvm");
   WriteDocumentFile(compound.c_str(), [&](CArchive& ar) { ar.Write(full.data(), 150); });
-  CCommandLineInfo info;
-  info.m_nShellCommand = CCommandLineInfo::FileOpen;
   for (const std::string& path : {flat, compound}) {
-    TakeShownBoxes();
-    EXPECT_EQ(app->OpenDocumentFile(path.c_str()), nullptr) << path;
-    info.m_strFileName = path.c_str();
-    EXPECT_TRUE(app->StartFromCommandLine(info));  // the program goes on
-    Drop({path});
-    const auto boxes = TakeShownBoxes();
+    const auto boxes = OpenRefusedOnEveryRoad(path);
     ASSERT_EQ(boxes.size(), 3u);
     for (const auto& shown : boxes) {
       EXPECT_NE(shown.text.find(path), std::string::npos) << shown.text;
@@ -234,6 +239,21 @@ TEST_F(DocumentFile, DamagedFilesAreReportedAndChangeNothing) {
     EXPECT_FALSE(open->IsModified());
     EXPECT_EQ(BoxText(), box);
   }
+}
+
+// Loading the storage of the file at `path` into `doc`, which holds "kept",
+// as a container hands an embedded item its storage, throws `Refusal` and
+// leaves the document as it was.
+template <class Refusal>
+void ExpectEmbeddedLoadRefused(QVM400Doc& doc, const std::string& path) {
+  const std::wstring wide(path.begin(), path.end());
+  IStorage* storage = nullptr;
+  ASSERT_EQ(StgOpenStorage(wide.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                           &storage),
+            S_OK);
+  EXPECT_THROW(doc.LoadFromStorage(storage), Refusal);
+  storage->Release();
+  EXPECT_EQ(doc.Equation.Lines[0], "kept");
 }
 
 // A compound document whose twenty lines hold `characters` letters together.
@@ -265,17 +285,10 @@ TEST_F(DocumentFile, EquationsLongerThanADocumentHoldsAreRefusedOnEveryRoad) {
   ASSERT_NE(typed, nullptr);
   Type("kept");
   const CString box = BoxText();
-  TakeShownBoxes();
-  EXPECT_EQ(app->OpenDocumentFile(longer.c_str()), nullptr);
-  CCommandLineInfo info;
-  info.m_nShellCommand = CCommandLineInfo::FileOpen;
-  info.m_strFileName = longer.c_str();
-  EXPECT_TRUE(app->StartFromCommandLine(info));
-  Drop({longer});
+  const auto boxes = OpenRefusedOnEveryRoad(longer);
   const std::string message = AfxFormatResource(IDS_EQUATION_TOO_LONG,
                                                 QVM400Doc::kMaxTextLength + 1,
                                                 kMaxEquationCharacters).GetString();
-  const auto boxes = TakeShownBoxes();
   ASSERT_EQ(boxes.size(), 3u);
   for (const auto& shown : boxes) {
     EXPECT_EQ(shown.text, longer + "\n\n" + message);
@@ -288,14 +301,7 @@ TEST_F(DocumentFile, EquationsLongerThanADocumentHoldsAreRefusedOnEveryRoad) {
   EXPECT_EQ(BoxText(), box);
 
   // An embedded equation's native data comes in through the same load.
-  const std::wstring wide(longer.begin(), longer.end());
-  IStorage* storage = nullptr;
-  ASSERT_EQ(StgOpenStorage(wide.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
-                           &storage),
-            S_OK);
-  EXPECT_THROW(typed->LoadFromStorage(storage), EquationTooLongException);
-  storage->Release();
-  EXPECT_EQ(typed->Equation.Lines[0], "kept");
+  ExpectEmbeddedLoadRefused<EquationTooLongException>(*typed, longer);
 }
 
 // The embedded road: a damaged "Contents" stream in a container's storage
@@ -307,14 +313,7 @@ TEST_F(DocumentFile, DamagedStorageLeavesTheDocumentAsItWas) {
   const std::string path = appData.File("embedded.qvm");
   const std::string full = CurrentForm();
   WriteDocumentFile(path.c_str(), [&](CArchive& ar) { ar.Write(full.data(), 300); });
-  const std::wstring wide(path.begin(), path.end());
-  IStorage* storage = nullptr;
-  ASSERT_EQ(StgOpenStorage(wide.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
-                           &storage),
-            S_OK);
-  EXPECT_THROW(doc->LoadFromStorage(storage), CArchiveException);
-  storage->Release();
-  EXPECT_EQ(doc->Equation.Lines[0], "kept");
+  ExpectEmbeddedLoadRefused<CArchiveException>(*doc, path);
 }
 
 // Saving never destroys the file that was there: a locked file and a folder

@@ -36,6 +36,14 @@ class Pictures : public AppTest {
     return CSize(std::max<LONG>(pixels.cx, 1), std::max<LONG>(pixels.cy, 1));
   }
   void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+  // A new document holding the tallest equation at the largest font size.
+  QVM400Doc* NewTallestDocument() {
+    QVM400Doc* tall = NewDocument();
+    if (!tall) return nullptr;
+    tall->Options.Font.Value.Size = kMaxFontSize;
+    tall->SetEquationText(TallestEquation().c_str());
+    return tall;
+  }
 
   QVM400Doc* doc = nullptr;
 };
@@ -186,10 +194,8 @@ TEST_F(Pictures, MetafilePictureScalesIntoThePastersRectangle) {
 // Far beyond the 16-bit coordinates of a Windows metafile: played into a
 // paster's rectangle, every line shows in its place, the first on top.
 TEST_F(Pictures, TallestEquationCopiedAsMetafilePlaysBackEveryLineUpright) {
-  QVM400Doc* tall = NewDocument();
+  QVM400Doc* tall = NewTallestDocument();
   ASSERT_NE(tall, nullptr);
-  tall->Options.Font.Value.Size = kMaxFontSize;
-  tall->SetEquationText(TallestEquation().c_str());
   const ExtentRecord extent = tall->MeasureOwnExtent();
   ASSERT_GT(extent.height, 300 * 32767);
   EmptyTheClipboard();
@@ -561,10 +567,8 @@ TEST_F(SaveAs, FailedExportIsReportedAsAFileSaveError) {
 // Copy as Bitmap and the BMP and GIF exports say so and make nothing, and
 // Copy puts the metafile alone on the clipboard and says that.
 TEST_F(SaveAs, EquationTooLargeForABitmapGetsNoneAndIsToldWhy) {
-  QVM400Doc* tall = NewDocument();
+  QVM400Doc* tall = NewTallestDocument();
   ASSERT_NE(tall, nullptr);
-  tall->Options.Font.Value.Size = kMaxFontSize;
-  tall->SetEquationText(TallestEquation().c_str());
   const ExtentRecord extent = tall->MeasureOwnExtent();
   ASSERT_FALSE(QVM400Doc::BitmapFits(extent));
   EXPECT_EQ(tall->MakeBitmapPicture(extent), nullptr);
