@@ -6,7 +6,7 @@ document under Wine, by the family of text that fills it.
                 [--shape twenty|one]
 
 Each document holds N characters of one family ("a", "nCr", nested roots,
-fractions, ...), spread over twenty lines ("twenty", the default) or in its
+fractions, shortcuts that expand, ...), spread over twenty lines ("twenty", the default) or in its
 first line ("one"). The program is started on it on an X server of its own
 with a returning user's settings; once its processor time has stood still
 for 1.5 s the peak of its resident memory (VmHWM) and its processor and
@@ -40,6 +40,7 @@ FAMILIES = {
     "brackets": ("(", ")"),
     "sigma": ("sigma(", ""),
     "columns": ("a,", ""),
+    "shortcuts": ("qf ", ""),
 }
 
 
