@@ -22,8 +22,8 @@ class CArchive;
 
 // The most characters the twenty lines of an equation hold together (the
 // line breaks between them not counted). A line's parse, layout and picture
-// take up to about 400 bytes a character, so the heaviest document then
-// takes some 400 MB and opens in a few seconds.
+// take up to about 450 bytes a character (shortcuts add a bounded text), so
+// the heaviest document then takes under 500 MB and opens in a few seconds.
 constexpr int kMaxEquationCharacters = 1000000;
 // The longest equation text as the text box holds it, with the line breaks
 // between the twenty lines.
