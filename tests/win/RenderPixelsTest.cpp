@@ -4,10 +4,13 @@
 // between their pieces, a tab in pasted text; neighbours that touched,
 // signs over a fraction's bar, a fraction's rows that came too near its
 // bar, brackets short of their contents' ink, the width of a root and a
-// bound centred over its sign.
+// bound centred over its sign; a fraction's bar and a limit's under-text
+// run into what stands beside them; an arrow's heads over a narrow letter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +136,7 @@ TEST(RenderPixels, NeighboursKeepPaperBetweenThem) {
       {"", "sigma(k=0,n)product(i=1,k)x\\i", "sigma(k=0,n) product(i=1,k) x\\i"},
       {"", "lim(x->inf)(1+1/x)^x", "lim(x->inf) (1+1/x)^x"},
       {"", "tan-1(x)", "tan-1 (x)"},
+      {"", "e^(-1/2((x-mu)/si)^2)", "e^(-1/2 ((x-mu)/si)^2)"},
   };
   for (const char* size : kFontSizes)
     for (const auto& pair : pairs) {
@@ -201,6 +205,117 @@ void ExpectPartKeepsClear(const char* text, TokenKind kind, int row, const char*
               << text << ": " << part << " pixel (" << x << ", " << y << ") touches the rest";
     }
   EXPECT_GT(partPixels, 4) << text << ": no " << part << " drawn";
+}
+
+// The pixels the line drew that are gone when it is drawn again, from the
+// same layout, after `hide` changed its tree: what the hidden part drew.
+std::vector<CPoint> InkGone(const char* text, const std::string& settings,
+                            const std::function<void(EquationLine&)>& hide) {
+  ParsedLine parsed(text, settings);
+  EXPECT_TRUE(parsed.ok) << text;
+  const Drawing whole = parsed.Draw();
+  hide(parsed.line);
+  const Drawing rest = parsed.Draw();
+  std::vector<CPoint> gone;
+  EXPECT_EQ(whole.canvas->Width(), rest.canvas->Width()) << text;
+  for (int y = 0; y < whole.canvas->Height(); ++y)
+    for (int x = 0; x < whole.canvas->Width(); ++x)
+      if (IsInk(*whole.canvas, x, y, 250) && !IsInk(*rest.canvas, x, y, 250)) gone.push_back({x, y});
+  return gone;
+}
+
+// The blank columns kept beside a fraction's bar and after a limit's
+// under-text, at the default size and at 40 points.
+struct SideRoom {
+  const char* settings;
+  int bar, underText;
+};
+const SideRoom kSideRooms[] = {{"", 2, 4}, {kFontSizes[2], 6, 12}};
+
+// A fraction's bar keeps paper from the ink beside its ends. The bar is
+// what the fraction draws beyond its rows (drawn again as a column); the
+// columns counted beside its ends hold no trace of ink in its rows or those
+// next to them, up to the neighbour's ink.
+TEST(RenderPixels, FractionBarKeepsPaperAtItsEnds) {
+  const char* const texts[] = {"int(0,1)1/(1+x^2)dx=pi/4", "f(x)=1/(si sqrt(2pi))e^(-((x-mu)^2)/(2si^2))",
+                               "e^(-1/2((x-mu)/si)^2)", "d/dx(uv)", "u(dv)/(dx)", "y=a/b c"};
+  for (const SideRoom& size : kSideRooms)
+    for (const char* text : texts) {
+      ParsedLine parsed(text, size.settings);
+      ASSERT_TRUE(parsed.ok) << text;
+      const Drawing d = parsed.Draw();
+      const std::vector<CPoint> bar = InkGone(text, size.settings, [](EquationLine& line) {
+        FindKind(line.Root(), TK_FRACTION)->kind = TK_COLUMN;
+      });
+      ASSERT_FALSE(bar.empty()) << text;
+      int top = INT_MAX, bottom = 0, left = INT_MAX, right = 0;
+      for (const CPoint& p : bar) {
+        top = std::min<int>(top, p.y), bottom = std::max<int>(bottom, p.y);
+        left = std::min<int>(left, p.x), right = std::max<int>(right, p.x);
+      }
+      auto clear = [&](int x) {
+        for (int y = std::max(0, top - 1); y <= std::min(d.canvas->Height() - 1, bottom + 1); ++y)
+          if (IsInk(*d.canvas, x, y, 250)) return false;
+        return true;
+      };
+      int before = left - 1, after = right + 1;
+      while (before >= 0 && clear(before)) --before;
+      while (after < d.canvas->Width() && clear(after)) ++after;
+      ASSERT_TRUE(before >= 0 || after < d.canvas->Width()) << text << ": nothing beside the bar";
+      if (before >= 0) {
+        EXPECT_GE(left - 1 - before, size.bar) << text << " left " << size.settings;
+      }
+      if (after < d.canvas->Width()) {
+        EXPECT_GE(after - right - 1, size.bar) << text << " right " << size.settings;
+      }
+    }
+}
+
+// A limit's under-text wider than "lim" stands wholly left of the ink of
+// what follows the limit, with paper between them.
+TEST(RenderPixels, LimitUnderTextStandsClearOfWhatFollows) {
+  const char* const texts[] = {"lim(x->inf)(3x^2+1)/(x^2-2)=3", "lim(x->2)(x^2-4)/(x-2)=4",
+                               "lim(x->0-)1/x=-inf", "lim(x->inf)(1+1/x)^x=e"};
+  for (const SideRoom& size : kSideRooms)
+    for (const char* text : texts) {
+      const std::vector<CPoint> under = InkGone(text, size.settings, [](EquationLine& line) {
+        FindKind(line.Root(), TK_CODEDRAW2)->row1.RemoveAll();
+      });
+      const std::vector<CPoint> next = InkGone(text, size.settings, [](EquationLine& line) {
+        line.Root().GetAt(1)->kind = TK_ERROR;  // draws nothing, keeps its box
+      });
+      ASSERT_FALSE(under.empty() || next.empty()) << text;
+      int underRight = 0, nextLeft = INT_MAX;
+      for (const CPoint& p : under) underRight = std::max<int>(underRight, p.x);
+      for (const CPoint& p : next) nextLeft = std::min<int>(nextLeft, p.x);
+      EXPECT_GE(nextLeft - underRight - 1, size.underText) << text << " " << size.settings;
+    }
+}
+
+// An arrow over a narrow letter shows a shaft at least as long as its
+// heads: in the band of rows over the letter, the columns as thin as the
+// thinnest (the shaft) are no fewer than the thicker ones (the heads).
+TEST(RenderPixels, ArrowOverALetterShowsItsShaft) {
+  for (const SideRoom& size : kSideRooms)
+    for (const char* text : {"-->v", "<--v", "<->v"}) {
+      ParsedLine parsed(text, size.settings);
+      ASSERT_TRUE(parsed.ok) << text;
+      const Drawing d = parsed.Draw();
+      const LineCanvas& c = *d.canvas;
+      const std::vector<InkRun> bands = InkColumnRuns(c, true);
+      ASSERT_EQ(bands.size(), 2u) << text << " " << size.settings;
+      std::vector<int> thickness;
+      for (int x = 0; x < c.Width(); ++x) {
+        int rows = 0;
+        for (int y = bands[0].first; y <= bands[0].last; ++y) rows += IsInk(c, x, y) ? 1 : 0;
+        if (rows > 0) thickness.push_back(rows);
+      }
+      ASSERT_FALSE(thickness.empty()) << text;
+      const int thinnest = *std::min_element(thickness.begin(), thickness.end());
+      const auto shaft = std::count(thickness.begin(), thickness.end(), thinnest);
+      const auto heads = static_cast<long>(thickness.size()) - shaft;
+      EXPECT_GE(shaft, heads) << text << " " << size.settings;
+    }
 }
 
 TEST(RenderPixels, RootIndexClearsTheSign) {
