@@ -67,6 +67,15 @@ class DocumentFile : public AppTest {
   }
   // Drops `paths` on the main frame as the shell does.
   void Drop(const std::vector<std::string>& paths);
+  // `doc` is the one document open and the active one, holds `line` with
+  // its modified flag as `modified`, and the box shows `box`.
+  void ExpectOnlyDocument(QVM400Doc* doc, const char* line, bool modified, const CString& box) {
+    EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+    EXPECT_EQ(ActiveDocument(), doc);
+    EXPECT_EQ(doc->EquationText, TwentyLines({line}));
+    EXPECT_EQ(doc->IsModified() != FALSE, modified);
+    EXPECT_EQ(BoxText(), box);
+  }
   // Opens `path` by File Open's road, the command line and a drop, each of
   // which must fail; the message boxes shown meanwhile.
   std::vector<ShownBox> OpenRefusedOnEveryRoad(const std::string& path) {
@@ -233,11 +242,7 @@ TEST_F(DocumentFile, DamagedFilesAreReportedAndChangeNothing) {
       EXPECT_NE(shown.text.find(path), std::string::npos) << shown.text;
       EXPECT_EQ(shown.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
     }
-    EXPECT_EQ(app->GetOpenDocumentCount(), 1);
-    EXPECT_EQ(ActiveDocument(), open);
-    EXPECT_EQ(open->EquationText, TwentyLines({"a+b"}));
-    EXPECT_FALSE(open->IsModified());
-    EXPECT_EQ(BoxText(), box);
+    ExpectOnlyDocument(open, "a+b", false, box);
   }
 }
 
@@ -294,11 +299,7 @@ TEST_F(DocumentFile, EquationsLongerThanADocumentHoldsAreRefusedOnEveryRoad) {
     EXPECT_EQ(shown.text, longer + "\n\n" + message);
     EXPECT_EQ(shown.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
   }
-  EXPECT_EQ(app->GetOpenDocumentCount(), 1);
-  EXPECT_EQ(ActiveDocument(), typed);
-  EXPECT_EQ(typed->EquationText, TwentyLines({"kept"}));
-  EXPECT_TRUE(typed->IsModified());
-  EXPECT_EQ(BoxText(), box);
+  ExpectOnlyDocument(typed, "kept", true, box);
 
   // An embedded equation's native data comes in through the same load.
   ExpectEmbeddedLoadRefused<EquationTooLongException>(*typed, longer);
