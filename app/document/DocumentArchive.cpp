@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/TextHelpers.h"
 #include "framework/Archive.h"
 #include "resources/resource.h"
 
@@ -158,9 +159,26 @@ int64_t EquationCharacters(const QVEquationList& equation) {
 
 CString EquationTooLongException::GetErrorMessage() const {
   const int shown = static_cast<int>(std::min<int64_t>(characters_, INT32_MAX));
-  const CString text = AfxFormatResource(IDS_EQUATION_TOO_LONG, shown, kMaxEquationCharacters);
+  const CString text =
+      line_ > 0 ? AfxFormatResource(IDS_EQUATION_LINE_TOO_LONG, line_, shown, kMaxLineCharacters)
+                : AfxFormatResource(IDS_EQUATION_TOO_LONG, shown, kMaxEquationCharacters);
   return path_.IsEmpty() ? text : path_ + "\n\n" + text;
 }
+
+namespace {
+
+// Refuses an equation too long as a whole or in one line of the text box.
+void CheckEquationLength(const QVEquationList& equation, const CString& path) {
+  const int64_t characters = EquationCharacters(equation);
+  if (characters > kMaxEquationText) throw EquationTooLongException(characters, path);
+  for (int line = 0; line < QVEquationList::kLineCount; ++line) {
+    const size_t longest = LongestLine(equation.Lines[line].str());
+    if (longest > static_cast<size_t>(kMaxLineCharacters))
+      throw EquationTooLongException(static_cast<int64_t>(longest), path, line + 1);
+  }
+}
+
+}  // namespace
 
 void StoreDocumentArchive(CArchive& archive, QVEquationList& equation, QVMOptions& options) {
   archive << CString(kMarker) << kArchiveVersion;
@@ -182,8 +200,6 @@ void LoadDocumentArchive(CArchive& archive, QVEquationList& equation, QVMOptions
   // Checked before anything parses the lines, which is what takes the
   // memory. The box's whole limit counts: a box whose line breaks were
   // deleted holds that many characters in its lines, and they must open again.
-  const int64_t characters = EquationCharacters(staged.equation);
-  if (characters > kMaxEquationText)
-    throw EquationTooLongException(characters, archive.GetFile()->GetFilePath());
+  CheckEquationLength(staged.equation, archive.GetFile()->GetFilePath());
   staged.HandTo(equation, options);
 }

@@ -132,12 +132,15 @@ BOOL CMainFrame::CreateShortcutsBar() {
 
 // The box takes as much text as a document holds (its own limit of about
 // thirty thousand characters would drop what is typed into a longer one),
-// and says so when something would take it beyond that.
+// no line longer than a document's, and says so when something would take
+// it beyond that.
 BOOL CMainFrame::AttachEquationEdit() {
   QVEdit* edit = GetQVMApp()->EquationEdit;
   if (!edit || !edit->SubclassDlgItem(IDC_EQUATION_EDIT, &m_wndDlgBar)) return FALSE;
   edit->LimitText(QVM400Doc::kMaxTextLength);
   edit->SetLimitMessage(AfxFormatResource(IDS_EQUATION_FULL, kMaxEquationCharacters));
+  edit->SetLineLimit(kMaxLineCharacters,
+                     AfxFormatResource(IDS_EQUATION_LINE_FULL, kMaxLineCharacters));
   return TRUE;
 }
 

@@ -261,26 +261,31 @@ void ExpectEmbeddedLoadRefused(QVM400Doc& doc, const std::string& path) {
   EXPECT_EQ(doc.Equation.Lines[0], "kept");
 }
 
-// A compound document whose twenty lines hold `characters` letters together.
-void WriteLongEquation(const std::string& path, int characters) {
+// A compound document holding `lines` (the rest empty).
+void WriteEquationLines(const std::string& path, const std::vector<std::string>& lines) {
   QVEquationList list;
-  for (int line = 0; line < QVEquationList::kLineCount; ++line) {
-    const int share = characters / QVEquationList::kLineCount +
-                      (line < characters % QVEquationList::kLineCount ? 1 : 0);
-    list.Lines[line] = std::string(static_cast<size_t>(share), 'a').c_str();
-  }
+  for (size_t line = 0; line < lines.size(); ++line) list.Lines[line] = lines[line].c_str();
   QVMOptions options;
   WriteDocumentFile(path.c_str(), [&](CArchive& ar) { StoreDocumentArchive(ar, list, options); });
 }
 
-// The longest equation a document holds opens; one character more is
-// refused, with a message, on every road a file comes in by, and the open
-// document keeps its unsaved typing and the text box its text.
+// The most a document holds, every line of the text box at the most a line
+// holds: the last line keeps the box's twenty-first line after a break.
+std::vector<std::string> LongestEquation(size_t lastLineExtra = 0) {
+  const std::string line(kMaxLineCharacters, 'a');
+  std::vector<std::string> lines(QVEquationList::kLineCount, line);
+  const size_t left = QVM400Doc::kMaxTextLength - QVEquationList::kLineCount * line.size() - 2;
+  lines.back() += "\r\n" + std::string(left + lastLineExtra, 'a');
+  return lines;
+}
+
+// The longest equation a document holds opens; one character more, or a
+// line one character longer than a line holds, is refused, with a message,
+// on every road a file comes in by, and the open document keeps its unsaved
+// typing and the text box its text.
 TEST_F(DocumentFile, EquationsLongerThanADocumentHoldsAreRefusedOnEveryRoad) {
   const std::string longest = appData.File("longest.qvm");
-  const std::string longer = appData.File("longer.qvm");
-  WriteLongEquation(longest, QVM400Doc::kMaxTextLength);
-  WriteLongEquation(longer, QVM400Doc::kMaxTextLength + 1);
+  WriteEquationLines(longest, LongestEquation());
   auto* opened = static_cast<QVM400Doc*>(app->OpenDocumentFile(longest.c_str()));
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(EquationCharacters(opened->Equation), QVM400Doc::kMaxTextLength);
@@ -290,19 +295,38 @@ TEST_F(DocumentFile, EquationsLongerThanADocumentHoldsAreRefusedOnEveryRoad) {
   ASSERT_NE(typed, nullptr);
   Type("kept");
   const CString box = BoxText();
-  const auto boxes = OpenRefusedOnEveryRoad(longer);
-  const std::string message = AfxFormatResource(IDS_EQUATION_TOO_LONG,
-                                                QVM400Doc::kMaxTextLength + 1,
-                                                kMaxEquationCharacters).GetString();
-  ASSERT_EQ(boxes.size(), 3u);
-  for (const auto& shown : boxes) {
-    EXPECT_EQ(shown.text, longer + "\n\n" + message);
-    EXPECT_EQ(shown.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+  const std::string tooLong(kMaxLineCharacters + 1, 'a');
+  std::vector<std::string> lastSecondTooLong(QVEquationList::kLineCount, "a");
+  lastSecondTooLong.back() += "\r\n" + tooLong;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    CString message;
+  } rows[] = {
+      {"one character more than an equation holds", LongestEquation(1),
+       AfxFormatResource(IDS_EQUATION_TOO_LONG, QVM400Doc::kMaxTextLength + 1,
+                         kMaxEquationCharacters)},
+      {"a line one character longer than a line holds", {"a", "b", tooLong},
+       AfxFormatResource(IDS_EQUATION_LINE_TOO_LONG, 3, kMaxLineCharacters + 1,
+                         kMaxLineCharacters)},
+      {"the last line's second line in the box too long", lastSecondTooLong,
+       AfxFormatResource(IDS_EQUATION_LINE_TOO_LONG, QVEquationList::kLineCount,
+                         kMaxLineCharacters + 1, kMaxLineCharacters)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = appData.File("longer.qvm");
+    WriteEquationLines(path, row.lines);
+    const auto boxes = OpenRefusedOnEveryRoad(path);
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const auto& shown : boxes) {
+      EXPECT_EQ(shown.text, path + "\n\n" + row.message.GetString());
+      EXPECT_EQ(shown.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    }
+    ExpectOnlyDocument(typed, "kept", true, box);
+    // An embedded equation's native data comes in through the same load.
+    ExpectEmbeddedLoadRefused<EquationTooLongException>(*typed, path);
   }
-  ExpectOnlyDocument(typed, "kept", true, box);
-
-  // An embedded equation's native data comes in through the same load.
-  ExpectEmbeddedLoadRefused<EquationTooLongException>(*typed, longer);
 }
 
 // The embedded road: a damaged "Contents" stream in a container's storage

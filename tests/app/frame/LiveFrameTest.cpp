@@ -272,48 +272,79 @@ bool PutTextOnClipboard(const char* text) {
   return put;
 }
 
-// A box one character short of the most a document holds takes one typed
-// key and refuses the next, and a paste goes in whole or not at all: each
+// Twenty lines joined as the text box holds them.
+std::string BoxLines(std::vector<std::string> lines) {
+  lines.resize(QVEquationList::kLineCount);
+  std::string text = lines[0];
+  for (size_t line = 1; line < lines.size(); ++line) text += "\r\n" + lines[line];
+  return text;
+}
+
+// A box at the most a document holds, or with a line at the most a line
+// holds, takes what fits and refuses the rest: a typed key, a paste (whole
+// or not at all), a Delete or Backspace that would join two lines. Each
 // refusal says why, and leaves the box and the document as they were.
 TEST_F(LiveFrame, TypingAndPastingStopAtTheLongestEquationWithAMessage) {
-  std::string full;
-  for (int line = 0; line < QVEquationList::kLineCount; ++line)
-    full += (line ? "\r\n" : "") + std::string(kMaxEquationCharacters / 20, 'x');
+  const std::string full = BoxLines(std::vector<std::string>(
+      QVEquationList::kLineCount, std::string(kMaxEquationCharacters / 20, 'x')));
   ASSERT_EQ(full.size(), static_cast<size_t>(QVM400Doc::kMaxTextLength));
-  doc->SetEquationText(full.c_str() + 1);
-  app->ShowInEquationEdit(doc->GetEquationText());
-  SetCaret(0);
-  TakeShownBoxes();
-  std::vector<ShownBox> shown;
-  auto refusedOnce = [&] {
-    for (const ShownBox& box : TakeShownBoxes()) shown.push_back(box);
-    return shown.size() == 1;
+  const std::string line(kMaxLineCharacters, 'x');
+  const std::string half(kMaxLineCharacters / 2, 'x');
+  const std::string fullMessage =
+      AfxFormatResource(IDS_EQUATION_FULL, kMaxEquationCharacters).GetString();
+  const std::string lineMessage =
+      AfxFormatResource(IDS_EQUATION_LINE_FULL, kMaxLineCharacters).GetString();
+  enum class Act { Type, Paste, Delete, Backspace };
+  struct Row {
+    const char* name;
+    std::string before;
+    int selStart, selEnd;
+    Act act;
+    const char* input;  // typed or pasted
+    std::string after;
+    std::string message;  // empty: none
   };
-  const CString fullMessage = AfxFormatResource(IDS_EQUATION_FULL, kMaxEquationCharacters);
-
-  TypeKeys("xy");
-  ASSERT_TRUE(PumpUntil(refusedOnce));
-  EXPECT_EQ(shown[0].text, fullMessage.GetString());
-  EXPECT_EQ(shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
-  ASSERT_TRUE(BoxBecomes(full.c_str()));
-  EXPECT_TRUE(doc->EquationText == full.c_str());
-
-  // Three characters for two: one too many, so none go in.
-  shown.clear();
-  ASSERT_TRUE(PutTextOnClipboard("abc"));
-  app->EquationEdit->SetSel(0, 2);
-  Stroke('V', false, true);
-  ASSERT_TRUE(PumpUntil(refusedOnce));
-  EXPECT_EQ(shown[0].text, fullMessage.GetString());
-  EXPECT_TRUE(BoxText() == full.c_str()) << BoxText().Left(4).GetString();
-  EXPECT_TRUE(doc->EquationText == full.c_str());
-
-  ASSERT_TRUE(PutTextOnClipboard("ab"));
-  Stroke('V', false, true);
-  const std::string pasted = "ab" + full.substr(2);
-  ASSERT_TRUE(BoxBecomes(pasted.c_str()));
-  EXPECT_TRUE(doc->EquationText == pasted.c_str());
-  EXPECT_TRUE(TakeShownBoxes().empty());
+  const Row rows[] = {
+      {"equation: the second key", full.substr(1), 0, 0, Act::Type, "xy", full, fullMessage},
+      {"equation: a paste one too long", full, 0, 2, Act::Paste, "abc", full, fullMessage},
+      {"equation: a paste that fits", full, 0, 2, Act::Paste, "ab", "ab" + full.substr(2), ""},
+      {"line: the second key", BoxLines({line.substr(1)}), 0, 0, Act::Type, "xy",
+       BoxLines({line}), lineMessage},
+      {"line: a paste one too long", BoxLines({line.substr(2)}), 0, 0, Act::Paste, "abc",
+       BoxLines({line.substr(2)}), lineMessage},
+      {"line: Delete joining lines", BoxLines({half, half + "x"}), kMaxLineCharacters / 2,
+       kMaxLineCharacters / 2, Act::Delete, "", BoxLines({half, half + "x"}), lineMessage},
+      {"line: Backspace joining lines", BoxLines({half, half + "x"}),
+       kMaxLineCharacters / 2 + 2, kMaxLineCharacters / 2 + 2, Act::Backspace, "",
+       BoxLines({half, half + "x"}), lineMessage},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    doc->SetEquationText(row.before.c_str());
+    app->ShowInEquationEdit(doc->GetEquationText());
+    app->EquationEdit->SetSel(row.selStart, row.selEnd);
+    TakeShownBoxes();
+    if (row.act == Act::Type) TypeKeys(row.input);
+    if (row.act == Act::Paste) {
+      ASSERT_TRUE(PutTextOnClipboard(row.input));
+      Stroke('V', false, true);
+    }
+    if (row.act == Act::Delete) Stroke(VK_DELETE);
+    if (row.act == Act::Backspace) Stroke(VK_BACK);
+    std::vector<ShownBox> shown;
+    const bool refused = PumpUntil([&] {
+      for (const ShownBox& box : TakeShownBoxes()) shown.push_back(box);
+      return !shown.empty();
+    }, row.message.empty() ? 500 : 3000);
+    EXPECT_EQ(refused, !row.message.empty());
+    if (refused) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].text, row.message);
+      EXPECT_EQ(shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    }
+    EXPECT_TRUE(BoxBecomes(row.after.c_str())) << BoxText().Left(8).GetString();
+    EXPECT_TRUE(doc->EquationText == row.after.c_str());
+  }
 }
 
 TEST_F(LiveFrame, HoldsAnEquationAndAnOpenPaletteForScreenshots) {
