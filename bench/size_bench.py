@@ -33,6 +33,8 @@ FAMILIES = {
     "letters": ("a", ""),
     "nCr": ("nCr", ""),
     "sum": ("x+", ""),
+    "number-sum": ("1+", ""),
+    "number-list": ("1,", ""),
     "fractions": ("a/", ""),
     "powers": ("x^", ""),
     "nested-roots": ("sqrt(", ")"),
