@@ -24,13 +24,17 @@ class CArchive;
 // The most characters the twenty lines of an equation hold together (the
 // line breaks between them not counted). A line's parse, layout and picture
 // take up to about 450 bytes a character (shortcuts add a bounded text), so
-// the heaviest document then takes under 500 MB and opens in a few seconds.
+// the heaviest document then takes under 500 MB; it opens in 3 to 6 s
+// under Wine, except for the slow lines below (twenty full lines of nested
+// brackets 15 to 21 s, of numbers and signs 32 to 38 s).
 constexpr int kMaxEquationCharacters = 1000000;
 // The most characters one line of the text box holds. Wine's edit control
-// lays out and paints a line in a time that grows with the square of its
-// length when it alternates digits with signs ("1+1+...") or nests
-// brackets: 50,000 characters of "1+" open in about 8 s, nested brackets in
-// 3.5 s; without the limit a line of a million would take over ten minutes.
+// lays out and paints a line, on every change too, in a time that grows
+// with the square of its length when it alternates digits with signs
+// ("1+1+...") or nests brackets: one line of 50,000 characters of "1+"
+// opens in about 8 s, nested brackets in 3.5 s, letters in 1.4 s; a line of
+// a million would take over ten minutes. The twenty lines of 50,000 of the
+// long-document benchmark must still open.
 constexpr int kMaxLineCharacters = 50000;
 // The longest equation text as the text box holds it, with the line breaks
 // between the twenty lines.
