@@ -157,7 +157,7 @@ bool QVEdit::DeletionTakes(bool backward) {
   GetSel(start, end);
   const std::string text = GetWindowText().str();
   if (start == end) {
-    const auto caret = static_cast<size_t>(start);
+    const size_t caret = std::min(static_cast<size_t>(start), text.size());
     if (backward && caret >= kLineBreak.size() &&
         text.compare(caret - kLineBreak.size(), kLineBreak.size(), kLineBreak) == 0)
       start -= static_cast<int>(kLineBreak.size());
