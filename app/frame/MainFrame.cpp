@@ -167,7 +167,9 @@ QVM400Doc* CMainFrame::GetActiveEquationDocument() const {
 
 // A multi-line edit sends no EN_CHANGE for WM_SETTEXT, so writing the text
 // back raises no second change. Writing it also empties the box's undo
-// buffer, so text that is already normal stays untouched.
+// buffer, so text that is already normal stays untouched. The edit has
+// scrolled to its caret before it reports the change, and SetSel scrolls
+// after a rewrite: asking again would cost a long line's layout once more.
 void CMainFrame::OnEquationEditChange() {
   QVM400Doc* doc = GetActiveEquationDocument();
   QVEdit* edit = GetQVMApp()->EquationEdit;
@@ -182,7 +184,6 @@ void CMainFrame::OnEquationEditChange() {
     edit->SetWindowText(normalised);
     edit->SetSel(start, end);
   }
-  edit->SendMessage(EM_SCROLLCARET);
 }
 
 LRESULT CMainFrame::OnDDEExecute(WPARAM client, LPARAM data) {
