@@ -56,6 +56,21 @@ TEST(ParseLimits, BracketPastTheCapStaysText) {
   EXPECT_EQ(inner->row1.TextAt(2), "]");
 }
 
+// Shortcut texts add at most kMaxExpansionGrowth characters to a line: a
+// line of "qf" expands as far as that, and the shortcuts after it stay
+// the letters typed.
+TEST(ParseLimits, ShortcutsExpandOnlyWithinTheLinesBudget) {
+  const QVMOptions options(0);
+  const size_t growth = std::string("x=(-b+-sr(b2-4ac))/2a").size() - 2;  // what "qf" adds
+  const int expanded = static_cast<int>(kMaxExpansionGrowth / growth);
+  std::string text;
+  for (int i = 0; i < expanded + 3; ++i) text += "qf ";
+  EquationLine line;
+  line.SetText(CString(text), options);
+  EXPECT_EQ(CountKind(line.Root(), TK_SQRT), expanded);
+  EXPECT_EQ(CountKind(line.Root(), TK_VARIABLE), 6 * expanded + 2 * 3);  // x b b a c a; q f
+}
+
 std::string Repeat(const std::string& piece, size_t bytes) {
   std::string text;
   while (text.size() + piece.size() <= bytes) text += piece;
