@@ -1,6 +1,6 @@
 // RasterImage: the image library's raster image (1, 4, 8 or 24 bits per
 // pixel, one block holding a header copy, the palette and bottom-up rows),
-// with its alpha and selection planes, format dispatch to the codecs and
+// with its alpha plane, format dispatch to the codecs and
 // file loading and saving.
 // Choices of ours: sizes are computed in 64 bits and pixel data above
 // kMaxPixelBytes is refused; new images start zero-filled; codecs for
@@ -47,7 +47,6 @@ struct RasterImageInfo {
   uint16_t frameDelay;  // hundredths of a second
   int32_t xDpi;
   int32_t yDpi;
-  RECT selectionBox;
   BYTE alphaMax;
   BYTE enabled;
   int32_t xOffset;
@@ -63,16 +62,14 @@ class RasterImage {
  public:
   explicit RasterImage(uint32_t format = kFormatUnknown);
   RasterImage(int32_t width, int32_t height, int bpp, uint32_t format = kFormatUnknown);
-  RasterImage(const RasterImage& source, bool copyPixels = true, bool copySelection = true,
-              bool copyAlpha = true);
+  RasterImage(const RasterImage& source, bool copyPixels = true, bool copyAlpha = true);
   RasterImage(const char* path, uint32_t format);
   RasterImage& operator=(const RasterImage&) = delete;
   virtual ~RasterImage();
 
   BYTE* Create(int32_t width, int32_t height, int bpp, uint32_t format = kFormatUnknown);
   bool Destroy();
-  void Copy(const RasterImage& source, bool copyPixels = true, bool copySelection = true,
-            bool copyAlpha = true);
+  void Copy(const RasterImage& source, bool copyPixels = true, bool copyAlpha = true);
   bool Transfer(RasterImage& from);
   void MakeGhost(const RasterImage& source);
   void CopyInfo(const RasterImage& source);
@@ -138,7 +135,7 @@ class RasterImage {
   RGBQUAD GetTransColor() const;
   void SetStdPalette();
 
-  // Alpha and selection planes.
+  // Alpha plane.
   bool AlphaCreate();
   void AlphaDelete();
   bool AlphaIsValid() const { return alpha_ != nullptr; }
@@ -147,11 +144,6 @@ class RasterImage {
   bool AlphaCopy(const RasterImage& source);
   bool AlphaFlip();
   bool AlphaMirror();
-  void SelectionDelete();
-  bool SelectionIsInside(int32_t x, int32_t y) const;
-  bool SelectionCopy(const RasterImage& source);
-  bool SelectionCreate();
-  void SelectionSet(int32_t x, int32_t y, BYTE value);
 
   // Transforms.
   bool Flip();
@@ -183,7 +175,6 @@ class RasterImage {
   BYTE* block_ = nullptr;
   BITMAPINFOHEADER head_{};
   RasterImageInfo info_{};
-  BYTE* selection_ = nullptr;
   BYTE* alpha_ = nullptr;
   std::vector<RasterImage*> frames_;
 
