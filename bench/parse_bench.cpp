@@ -73,7 +73,8 @@ double IniMilliseconds(int sections, int keys) {
   std::string text;
   for (int s = 0; s < sections; ++s) {
     text += "[Section" + std::to_string(s) + "]\r\n";
-    for (int k = 0; k < keys; ++k) text += "Key" + std::to_string(k) + "=" + std::to_string(k) + "\r\n";
+    for (int k = 0; k < keys; ++k)
+      text += "Key" + std::to_string(k) + "=" + std::to_string(k) + "\r\n";
   }
   CIniFile ini;
   const auto start = std::chrono::steady_clock::now();
@@ -83,22 +84,24 @@ double IniMilliseconds(int sections, int keys) {
 }
 
 void PrintChains(const QVMOptions& options) {
-  std::printf("\nchains (target at 100,000 characters: under 300 ms natively, 1 s under Wine;\n"
-              "linear: four times the length takes about four times as long)\n");
+  std::printf(
+      "\nchains (target at 100,000 characters: under 300 ms natively, 1 s under Wine;\n"
+      "linear: four times the length takes about four times as long)\n");
   std::printf("  %-10s %12s %12s\n", "piece", "25,000", "100,000");
   for (const char* piece : {"a/", "a,", "1/(", "int(", "root", "div ", "sigma("}) {
     const std::string name = std::string("\"") + piece + "\"";
-    std::printf("  %-10s %9.2f ms %9.2f ms\n", name.c_str(), BestMilliseconds(Chain(piece, 25000), options, 1),
+    std::printf("  %-10s %9.2f ms %9.2f ms\n", name.c_str(),
+                BestMilliseconds(Chain(piece, 25000), options, 1),
                 BestMilliseconds(Chain(piece, 100000), options, 1));
   }
 }
 
-// Families that once grew faster than linearly (found by --search, one or
-// two of each kind): an exponent group reaching to the row's end taken by
-// the "/" before it, stray closing brackets beside operators and infix
-// words, nested groups, chains of script marks, opening brackets never
-// closed among infix words, separators beside fractions, and script marks
-// whose operand runs take the marks after them.
+// Families a pass that walks too far would parse in more than linear time
+// (found by --search, one or two of each kind): an exponent group reaching
+// to the row's end taken by the "/" before it, stray closing brackets
+// beside operators and infix words, nested groups, chains of script marks,
+// opening brackets never closed among infix words, separators beside
+// fractions, and script marks whose operand runs take the marks after them.
 // clang-format off
 const Family kFamilies[] = {
   {"x^a/", ""},   {"/^", ""},     {"^/", ""},     {"/)", ""},    {",)", ""},
@@ -124,7 +127,9 @@ constexpr double kLongLineTarget = 300;
 // counter times it, and a quiet machine is needed.
 double ThreadMilliseconds() {
 #ifdef _WIN32
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 #else
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -150,14 +155,15 @@ double BestCpuMilliseconds(const std::string& text, const QVMOptions& options, i
 constexpr int kFamilyRuns = 5;
 
 void PrintFamilies(const QVMOptions& options) {
-  std::printf("\nfamilies (targets: 100,000 characters under 300 ms natively, 1 s under Wine;\n"
-              "the ratio 100,000 / 25,000 at most 5; %s, best of %d)\n",
+  std::printf(
+      "\nfamilies (targets: 100,000 characters under 300 ms natively, 1 s under Wine;\n"
+      "the ratio 100,000 / 25,000 at most 5; %s, best of %d)\n",
 #ifdef _WIN32
-              "time on the performance counter",
+      "time on the performance counter",
 #else
-              "processor time",
+      "processor time",
 #endif
-              kFamilyRuns);
+      kFamilyRuns);
   std::printf("  %-28s %12s %12s %7s\n", "line made of", "25,000", "100,000", "ratio");
   for (const Family& family : kFamilies) {
     const std::string shortLine = FamilyLine(family, 25000);
@@ -190,7 +196,7 @@ double GrowthRatio(const Family& family, int length, const QVMOptions& options, 
 
 // The language's marks, brackets, words, numbers and letters.
 const char* const kSearchPieces[] = {
-    "^", "\\", "/",     ",",    "_",      "'",        "!",     "|",   "(", ")", "[", "]", "{",
+    "^", "\\", "/",     ",",    "_",    "'",      "!",        "|",    "(",   ")", "[",  "]", "{",
     "}", " ",  "sqrt(", "root", "int(", "sigma(", "product(", "lim(", "div", "1", "12", "a", "x",
 };
 

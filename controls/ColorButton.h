@@ -28,7 +28,6 @@ class CColorButton : public CButton {
 
   COLORREF GetColour() const { return colour_; }
   void SetColour(COLORREF colour);
-  COLORREF GetDefaultColour() const { return defaultColour_; }
   void SetDefaultColour(COLORREF colour) { defaultColour_ = colour; }
   // The colour as a value to keep: the default colour for "automatic".
   COLORREF GetEffectiveColour() const;

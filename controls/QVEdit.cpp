@@ -1,6 +1,13 @@
 // QVEdit.
 #include "controls/QVEdit.h"
 
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+
+#include "controls/TextHelpers.h"
+#include "framework/App.h"
+
 IMPLEMENT_DYNAMIC(QVEdit, CEdit)
 
 BEGIN_MESSAGE_MAP(QVEdit, CEdit)
@@ -8,12 +15,36 @@ BEGIN_MESSAGE_MAP(QVEdit, CEdit)
   ON_WM_KEYDOWN()
   ON_WM_KEYUP()
   ON_CONTROL_REFLECT(EN_MAXTEXT, OnMaxText)
+  ON_MESSAGE(WM_PASTE, OnPaste)
+  ON_MESSAGE(EM_REPLACESEL, OnReplaceSel)
+  ON_MESSAGE(WM_CUT, OnDeleteSelection)
+  ON_MESSAGE(WM_CLEAR, OnDeleteSelection)
 END_MESSAGE_MAP()
 
 namespace {
 
 // What Ctrl+Enter types.
 constexpr UINT kLineFeed = 0x0A;
+
+// What Ctrl+Backspace types; the edit control ignores it.
+constexpr UINT kDelete = 0x7F;
+constexpr std::string_view kLineBreak = "\r\n";
+
+// What a paste would insert, a character for each: the edit control pastes
+// the clipboard's wide text, and only its length and line breaks matter here.
+std::string ClipboardText(HWND owner) {
+  if (!::OpenClipboard(owner)) return {};
+  std::string pasted;
+  if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(::GlobalLock(data))) {
+      pasted.reserve(std::wcslen(text));
+      for (const wchar_t* c = text; *c; ++c) pasted += *c < 0x80 ? static_cast<char>(*c) : '?';
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  return pasted;
+}
 
 }  // namespace
 
@@ -33,7 +64,11 @@ void QVEdit::OnChar(UINT ch, UINT, UINT) {
         return;
       }
       break;
+    case VK_BACK:
+      if (!DeletionTakes(true)) return;
+      break;
     default:
+      if (ch >= 0x20 && ch != kDelete && !Takes(std::string(1, static_cast<char>(ch)))) return;
       break;
   }
   Default();
@@ -63,6 +98,7 @@ void QVEdit::AddLineAtEnd() {
 }
 
 void QVEdit::OnKeyDown(UINT key, UINT, UINT) {
+  if (key == VK_DELETE && !DeletionTakes(::GetKeyState(VK_SHIFT) < 0)) return;
   if (!RemapKey(WM_KEYDOWN, key)) Default();
 }
 
@@ -71,4 +107,82 @@ void QVEdit::OnKeyUp(UINT key, UINT, UINT) {
 }
 
 // The box is full: what did not fit was not inserted.
-void QVEdit::OnMaxText() { ::MessageBeep(MB_OK); }
+void QVEdit::OnMaxText() {
+  if (limitMessage_.IsEmpty())
+    ::MessageBeep(MB_OK);
+  else
+    AfxMessageBox(limitMessage_, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool QVEdit::Takes(std::string_view inserted) {
+  if (limitMessage_.IsEmpty() && lineLimit_ == 0) return true;
+  int start = 0;
+  int end = 0;
+  GetSel(start, end);
+  return Takes(GetWindowText().str(), static_cast<size_t>(start), static_cast<size_t>(end),
+               inserted);
+}
+
+bool QVEdit::Takes(const std::string& text, size_t start, size_t end, std::string_view inserted) {
+  end = std::min(end, text.size());
+  start = std::min(start, end);
+  const auto limit = static_cast<size_t>(SendMessage(EM_GETLIMITTEXT));
+  if (!limitMessage_.IsEmpty() && text.size() - (end - start) + inserted.size() > limit) {
+    OnMaxText();
+    return false;
+  }
+  if (!LineOverflows(text, start, end, inserted)) return true;
+  if (lineLimitMessage_.IsEmpty())
+    ::MessageBeep(MB_OK);
+  else
+    AfxMessageBox(lineLimitMessage_, MB_OK | MB_ICONEXCLAMATION);
+  return false;
+}
+
+bool QVEdit::LineOverflows(const std::string& text, size_t start, size_t end,
+                           std::string_view inserted) const {
+  if (lineLimit_ == 0) return false;
+  std::string after = text.substr(0, start);
+  after.append(inserted).append(text, end);
+  const size_t longest = LongestLine(after, start, start + inserted.size());
+  return longest > lineLimit_ && longest > LongestLine(text, start, end);
+}
+
+// Backspace and Delete with no selection delete both characters of a line
+// break, and Ctrl+Delete deletes up to the line's end only.
+bool QVEdit::DeletionTakes(bool backward) {
+  if (lineLimit_ == 0) return true;
+  int start = 0;
+  int end = 0;
+  GetSel(start, end);
+  const std::string text = GetWindowText().str();
+  if (start == end) {
+    const size_t caret = std::min(static_cast<size_t>(start), text.size());
+    if (backward && caret >= kLineBreak.size() &&
+        text.compare(caret - kLineBreak.size(), kLineBreak.size(), kLineBreak) == 0)
+      start -= static_cast<int>(kLineBreak.size());
+    else if (!backward && ::GetKeyState(VK_CONTROL) >= 0 &&
+             text.compare(caret, kLineBreak.size(), kLineBreak) == 0)
+      end += static_cast<int>(kLineBreak.size());
+    else
+      return true;
+  }
+  return Takes(text, static_cast<size_t>(start), static_cast<size_t>(end), {});
+}
+
+LRESULT QVEdit::OnPaste(WPARAM, LPARAM) {
+  if (!Takes(ClipboardText(m_hWnd))) return 0;
+  return Default();
+}
+
+LRESULT QVEdit::OnReplaceSel(WPARAM, LPARAM text) {
+  const char* inserted = reinterpret_cast<const char*>(text);
+  if (inserted && !Takes(inserted)) return 0;
+  return Default();
+}
+
+// Cut and Delete of a selection that holds line breaks join lines.
+LRESULT QVEdit::OnDeleteSelection(WPARAM, LPARAM) {
+  if (!Takes(std::string_view{})) return 0;
+  return Default();
+}

@@ -25,7 +25,6 @@ struct KeyRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   int32_t Width() const { return right - left; }
   int32_t Height() const { return bottom - top; }
-  bool Contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
   bool Overlaps(const KeyRect& other) const {
     return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
   }
@@ -40,10 +39,8 @@ struct KeySpec {
   std::string caption;     // label of a special key, or drawn instead of outputText
   bool symbolFont = false;
   bool largeLegend = false;
-  int32_t targetLayout = 0;     // for "$CHANGEKEYBOARD"
-  bool changeColours = false;   // drawn in the change keys' colours
-
-  bool IsSpecial() const { return outputText.empty(); }
+  int32_t targetLayout = 0;    // for "$CHANGEKEYBOARD"
+  bool changeColours = false;  // drawn in the change keys' colours
 };
 
 // The keys of `layout` in the order they are added; none for the empty
@@ -84,6 +81,7 @@ struct CharacterKey {
 
 // Appends the strokes that type one character. With `shiftHeld` (Shift
 // already down from the screen) a shifted character needs no Shift of its own.
-void AppendCharacterStrokes(std::vector<KeyStroke>& strokes, const CharacterKey& key, bool shiftHeld);
+void AppendCharacterStrokes(std::vector<KeyStroke>& strokes, const CharacterKey& key,
+                            bool shiftHeld);
 // A key-down followed by its key-up.
 void AppendDownUp(std::vector<KeyStroke>& strokes, uint16_t vk, uint16_t scan = 0);

@@ -1,5 +1,7 @@
 #include "controls/TextHelpers.h"
 
+#include <algorithm>
+
 #include "framework/MessageBox.h"
 
 #ifdef _WIN32
@@ -12,6 +14,22 @@ int ResourceMessageBox(UINT textId, UINT captionId, UINT type) {
   const CString text = LoadResourceString(textId);
   const CString caption = LoadResourceString(captionId);
   return ShowMessageBox(nullptr, text, caption, type);
+}
+
+// Only CR LF breaks a line: the edit control shows a bare CR or LF inside it.
+size_t LongestLine(std::string_view text, size_t from, size_t to) {
+  constexpr std::string_view kBreak = "\r\n";
+  from = std::min(from, text.size());
+  to = std::clamp(to, from, text.size());
+  const size_t previous = from < kBreak.size() ? text.npos : text.rfind(kBreak, from - kBreak.size());
+  size_t begin = previous == text.npos ? 0 : previous + kBreak.size();
+  size_t longest = 0;
+  while (true) {
+    const size_t end = std::min(text.find(kBreak, begin), text.size());
+    longest = std::max(longest, end - begin);
+    if (end >= to) return longest;
+    begin = end + kBreak.size();
+  }
 }
 
 bool IsWebAddress(const char* text) {

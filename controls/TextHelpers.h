@@ -4,6 +4,9 @@
 // addresses, so text from files or the network can never start a program.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 #include "framework/String.h"
 
 // The string in the current resource module; empty when the id is absent.
@@ -24,6 +27,11 @@ bool IsOpenableLink(const char* link);
 // address is ignored; returns whether the shell was asked (always false off
 // Windows). Shell failures show nothing.
 bool ShellOpenMaximized(const char* address);
+
+// The length of the longest line of `text` (the lines an edit control shows:
+// the runs between CR LF pairs) among those that hold a character position
+// from `from` to `to`.
+size_t LongestLine(std::string_view text, size_t from = 0, size_t to = std::string_view::npos);
 
 #ifdef _WIN32
 // The edit window's text between the selection's start and end.

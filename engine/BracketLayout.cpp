@@ -40,6 +40,8 @@ class SymbolPieceFont {
   SymbolPieceFont(CDC& dc, int32_t size, COLORREF color, bool later = false) : dc_(dc) {
     font_.Description.SetFaceName("Symbol");
     font_.Description.Size = std::max(size, 1);
+    font_.Description.LogFont.lfQuality =
+        GlyphQuality(font_.Description.LogFont.lfQuality, font_.Description.Size);
     font_.Description.Color = color;
     font_.Scale = 1.0;
     TextMemory::PieceFont& named = Named();
@@ -63,7 +65,9 @@ class SymbolPieceFont {
       own_ = {size, FontKey(font_.Description, font_.Scale), {}};
       return own_;
     }
-    if (TextMemory::PieceFont* known = memory->FindPieceFont(size)) return *known;
+    // A piece font of another quality (a metafile's) is named anew.
+    TextMemory::PieceFont* known = memory->FindPieceFont(size);
+    if (known && known->key.LogFont().lfQuality == font_.Description.LogFont.lfQuality) return *known;
     return memory->KeepPieceFont(size, FontKey(font_.Description, font_.Scale));
   }
 
@@ -446,8 +450,8 @@ void DrawBrackets(QVMToken& t, const DrawArgs& a) {
     QVMToken* lower = t.row2.GetAt(1);
     const int32_t upperY = Truncate(a.y + t.extent.height - kUpperLimitDrop * upper->extent.height);
     const int32_t at = end + paper.limits;
-    upper->Draw(a.dc, at, upperY, false, a.options, a.factory);
-    lower->Draw(a.dc, at, a.y + lower->extent.align, false, a.options, a.factory);
+    upper->Draw(a.dc, at, upperY, false, a.options, a.factory, nullptr);
+    lower->Draw(a.dc, at, a.y + lower->extent.align, false, a.options, a.factory, nullptr);
   }
   if (t.mark == kMarkUnderscore) RuleFromTo(a.dc, a.x, a.y + t.extent.height, end, a.y + t.extent.height);
 }
@@ -521,6 +525,6 @@ void DrawMatrix(QVMToken& t, const DrawArgs& a) {
     QVMToken* cell = t.row1.GetAt(static_cast<int>(i));
     const int32_t o = CellIndent(grid.columnWidths[c], cell->extent.width, align);
     cell->Draw(a.dc, a.x + grid.columnOffsets[c] + o, a.y + grid.rowOffsets[r], false, a.options,
-               a.factory);
+               a.factory, nullptr);
   }
 }

@@ -19,6 +19,10 @@ constexpr double kFractionBaseline = 0.8;
 constexpr double kColumnBaseline = 0.5;
 // A small fraction keeps this part of the fraction gap.
 constexpr double kSmallFractionGap = 0.3;
+// Paper at either end of a fraction's bar, in average character widths of
+// its font: the bar stands off the ink of the letters and brackets beside
+// it, as a typesetter sets a fraction.
+constexpr double kBarSideRoom = 1.0 / 3;
 // The root index stands on a third of the radicand's height and leans over
 // the hook by three quarters of the stroke's run.
 constexpr double kRootIndexOverlap = 0.75;
@@ -164,12 +168,31 @@ int32_t BarGap(const QVMToken& t, const QVMOptions& o) {
   return t.kind == TK_SMALLFRACTION ? Truncate(kSmallFractionGap * gap) : gap;
 }
 
+// The paper left and right of the bar. A small fraction (a mixed number's,
+// a bound's) is set as close to its neighbours as a character, so that
+// "2 1/2" stays one number; a column draws no bar.
+int32_t BarSideRoom(const QVMToken& t) {
+  return t.kind == TK_FRACTION ? Truncate(kBarSideRoom * MetricsOf(t).w) : 0;
+}
+
+// The bar, `room` in from either side, meets the sides nearest, unless a
+// row's glyph overhangs past its end.
+InkSides FractionInk(const QVMToken& t, int32_t room, int32_t bar, int32_t width) {
+  const InkSides rule{ShapeSide(0), ShapeSide(0), {}};
+  const int32_t w1 = t.row1.Extent().width, w2 = t.row2.Extent().width;
+  return CombineInk({{room, bar, rule},
+                     {(width - w1) / 2, w1, t.row1.Ink()},
+                     {(width - w2) / 2, w2, t.row2.Ink()}},
+                    width);
+}
+
 }  // namespace
 
 // Fractions, small fractions and columns: numerator (or upper entry) over
 // denominator (lower entry); an empty denominator counts as one character.
 // The numerator's box stands at the top of the fraction's, the
-// denominator's at its bottom, the bar (the stretch) between them.
+// denominator's at its bottom, the bar (the stretch) between them, with
+// paper at its ends.
 ExtentRecord MeasureFraction(QVMToken& t, const MeasureArgs& a) {
   const FontMetrics m = MetricsOf(t);
   const ExtentRecord top = MeasureRow(t.row1, a);
@@ -177,8 +200,10 @@ ExtentRecord MeasureFraction(QVMToken& t, const MeasureArgs& a) {
   const int32_t barGap = BarGap(t, a.options);
   const BarRoom room = RoomAtBar(t, a, bottom.cy);
   t.stretch = bottom.cy + room.drop + barGap;
-  const int32_t width = std::max<int32_t>(top.width, bottom.cx);
+  const int32_t rows = std::max<int32_t>(top.width, bottom.cx);
+  const int32_t side = BarSideRoom(t), width = rows + 2 * side;
   const int32_t height = top.height + room.lift + t.stretch + barGap;
+  if (t.kind != TK_COLUMN) t.Ink() = FractionInk(t, side, rows, width);
   t.Ink().reach = RowReachAt(t.row2, 0);
   t.Ink().reach.Add(t.row1.Reach(), height - top.height);
   if (t.kind == TK_COLUMN) return MakeBox(width, height, Truncate(kColumnBaseline * bottom.cy + m.d));
@@ -188,12 +213,12 @@ ExtentRecord MeasureFraction(QVMToken& t, const MeasureArgs& a) {
 }
 
 void DrawFraction(QVMToken& t, const DrawArgs& a) {
-  const int32_t width = OwnWidth(t);
+  const int32_t width = OwnWidth(t), side = BarSideRoom(t);
   const int32_t bar = a.y + t.stretch + BarGap(t, a.options);
   const int32_t numerator = a.y + t.extent.height - t.row1.Extent().height;
   DrawRow(t.row1, a, a.x + (width - t.row1.Extent().width) / 2, numerator);
   DrawRow(t.row2, a, a.x + (width - t.row2.Extent().width) / 2, a.y);
-  if (t.kind != TK_COLUMN) RuleFromTo(a.dc, a.x, bar, a.x + width, bar);
+  if (t.kind != TK_COLUMN) RuleFromTo(a.dc, a.x + side, bar, a.x + width - side, bar);
 }
 
 // ---------------------------------------------------------------- nCr, nPr
@@ -582,10 +607,17 @@ void DrawBigOperator(QVMToken& t, const DrawArgs& a) {
   DrawRow(t.row2, a, a.x + plan.upperX, a.y + plan.upperY);
 }
 
+// "lim" over its under-text, both centred; an under-text wider than the
+// word keeps a margin of its font at either side, as a sum's bounds do, so
+// that what follows stands clear of it.
+int32_t LimitSpan(const QVMToken& t, const CSize& word) {
+  return std::max<int32_t>(word.cx, BoundSpan(Centred(t.row1), t.row1.Extent().margin, word.cx));
+}
+
 ExtentRecord MeasureLimit(QVMToken& t, const MeasureArgs& a, const ExtentRecord& r1) {
   const CSize word = TextSize(a.dc, "lim");
   const CentredRow below = Centred(t.row1);
-  const int32_t span = std::max<int32_t>(word.cx, below.width);
+  const int32_t span = LimitSpan(t, word);
   t.Ink() = CombineInk({{(span - word.cx) / 2, word.cx, TextInk(a.dc, t, "lim", 0, word.cx)},
                       {CentredX(below, span), r1.width, t.row1.Ink()}},
                      span);
@@ -597,7 +629,7 @@ ExtentRecord MeasureLimit(QVMToken& t, const MeasureArgs& a, const ExtentRecord&
 void DrawLimit(QVMToken& t, const DrawArgs& a) {
   const CSize word = TextSize(a.dc, "lim");
   const CentredRow below = Centred(t.row1);
-  const int32_t span = std::max<int32_t>(below.width, word.cx);
+  const int32_t span = LimitSpan(t, word);
   TextAt(a.dc, a.x + (span - word.cx) / 2, a.y + below.height - MetricsOf(t).d, "lim");
   DrawRow(t.row1, a, a.x + CentredX(below, span), a.y);
 }

@@ -54,9 +54,13 @@ ExtentRecord Decorated(Mode mode, CSize content, int32_t align, const FontMetric
   return MakeBox(size.cx, size.cy, align);
 }
 
-// An arrow head with its tip at (px, py); filled or open.
-void ArrowHead(CDC& dc, int32_t px, int32_t py, bool right, const QVMOptions& o, bool filled) {
-  const int32_t size = o.VectorArrowSize.Clamped();
+// The heads of an arrow take at most this part of its length together, so
+// that a shaft shows over a narrow letter; a longer arrow has heads of the
+// size set.
+constexpr double kHeadsShare = 0.5;
+
+// An arrow head `size` long with its tip at (px, py); filled or open.
+void ArrowHead(CDC& dc, int32_t px, int32_t py, bool right, int32_t size, bool filled) {
   const int32_t half = size / 2;
   const int32_t bx = right ? px - size : px + size;
   const POINT corners[] = {{bx, py + half}, {px, py}, {bx, py - half}};
@@ -67,10 +71,14 @@ void ArrowHead(CDC& dc, int32_t px, int32_t py, bool right, const QVMOptions& o,
 // The arrow line over content w x h, with heads at the chosen ends.
 void OverArrow(CDC& dc, int32_t x, int32_t y, CSize content, bool left, bool right,
                const QVMOptions& o, bool filled) {
-  const int32_t m = y + content.cy + o.VectorArrowSize.Clamped() / 2;
+  const int32_t set = o.VectorArrowSize.Clamped();
+  const int32_t m = y + content.cy + set / 2;
+  const int32_t heads = (left ? 1 : 0) + (right ? 1 : 0);
+  const int32_t size =
+      heads == 0 ? set : std::min(set, Truncate(kHeadsShare * content.cx / heads));
   RuleFromTo(dc, x, m, x + content.cx, m);
-  if (right) ArrowHead(dc, x + content.cx, m, true, o, filled);
-  if (left) ArrowHead(dc, x, m, false, o, filled);
+  if (right) ArrowHead(dc, x + content.cx, m, true, size, filled);
+  if (left) ArrowHead(dc, x, m, false, size, filled);
 }
 
 // A character centred over x + w / 2 with its cell's bottom at y.

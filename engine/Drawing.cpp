@@ -13,15 +13,17 @@ constexpr double kWipePenWidth = 8.819443875;
 // Text tokens: the whole text on the box's bottom.
 void DrawText(QVMToken& t, const DrawArgs& a) { TextAt(a.dc, a.x, a.y, t.text); }
 
-// Signs with room on both sides stand a quarter of their box in.
+// Signs with room on both sides stand a quarter of their box in; the sign
+// of an operand has none.
 void DrawSpacedOperator(QVMToken& t, const DrawArgs& a) {
-  const bool spaced = a.options.ParseSwitches[2] && !a.isFirst;
+  const bool spaced = a.options.ParseSwitches[kSwitchSpacedOperators] && !a.isFirst &&
+                      !IsSignOfOperand(t, a.before);
   TextAt(a.dc, spaced ? a.x + OwnWidth(t) / 4 : a.x, a.y, t.text.Left(1));
 }
 
 void DrawSubtract(QVMToken& t, const DrawArgs& a) {
   const CString sign = a.options.ExpandSubtract.Value ? CString(kEnDash) : t.text.Left(1);
-  TextAt(a.dc, a.x + OwnWidth(t) / 4, a.y, sign);
+  TextAt(a.dc, IsSignOfOperand(t, a.before) ? a.x : a.x + OwnWidth(t) / 4, a.y, sign);
 }
 
 // Negative numbers: as typed, with an en dash, or with a raised minus.
@@ -124,11 +126,11 @@ void DrawRow(TokenRow& row, const DrawArgs& a, int32_t x, int32_t y) {
 // The layout is brought up to date before the token's objects are selected,
 // so that a measure never selects over a draw's selection.
 ExtentRecord QVMToken::Draw(CDC& dc, int32_t x, int32_t y, bool isFirst, QVMOptions& options,
-                            QVMTokenFactory& factory) {
-  Measure(dc, x, options, factory);
+                            QVMTokenFactory& factory, const QVMToken* before) {
+  Measure(dc, x, options, factory, before);
   {
     SelectedToken selected(*this, dc, options, factory, !DrawsTextOnly(kind));
-    DrawByKind(*this, DrawArgs{dc, x, y + extent.adjust, isFirst, options, factory});
+    DrawByKind(*this, DrawArgs{dc, x, y + extent.adjust, isFirst, options, factory, before});
   }
   return extent;
 }
@@ -158,14 +160,16 @@ void DrawShownTokens(TokenRow& row, CDC& dc, int32_t x, int32_t y, int32_t slack
     return row.Draw(dc, x, y, options, factory);
   }
   int32_t left = x;
+  const QVMToken* before = nullptr;
   for (int i = 0; i < row.GetSize() && left <= clipRight + slack; ++i) {
     QVMToken* token = row.GetAt(i);
-    const int32_t width = token->Measure(dc, left - x, options, factory).width;
+    const int32_t width = token->Measure(dc, left - x, options, factory, before).width;
     if (left + width >= clipLeft - slack) {
       row.AdjustVerticalAt(i);
-      token->Draw(dc, left, y, i == 0, options, factory);
+      token->Draw(dc, left, y, i == 0, options, factory, before);
     }
     left += width;
+    before = BeforeNext(before, *token);
   }
 }
 
@@ -173,10 +177,12 @@ void DrawShownTokens(TokenRow& row, CDC& dc, int32_t x, int32_t y, int32_t slack
 
 void TokenRow::Draw(CDC& dc, int32_t x, int32_t y, QVMOptions& options, QVMTokenFactory& factory) {
   int32_t left = x;
+  const QVMToken* before = nullptr;
   for (int i = 0; i < GetSize(); ++i) {
     QVMToken* token = GetAt(i);
-    token->Draw(dc, left, y, i == 0, options, factory);
-    left += token->Measure(dc, left - x, options, factory).width;
+    token->Draw(dc, left, y, i == 0, options, factory, before);
+    left += token->Measure(dc, left - x, options, factory, before).width;
+    before = BeforeNext(before, *token);
   }
 }
 
@@ -185,6 +191,7 @@ void TokenRow::Draw(CDC& dc, int32_t x, int32_t y, QVMOptions& options, QVMToken
 // WipeBackground chose it.
 void EquationLine::Draw(CDC& dc, int32_t x, int32_t y, QVMOptions& options) {
   const auto describing = factory_.DescribingScope();
+  const GlyphQualityScope quality(dc, options);
   if (options.WipeBackground.Value) dc.SetBkMode(OPAQUE);
   else dc.SetBkMode(TRANSPARENT);
   const UINT alignment = dc.GetTextAlign();

@@ -14,7 +14,7 @@ namespace {
 using PassGate = bool (*)(const QVMOptions&);
 using PassRun = void (*)(EquationLine&, const QVMOptions&);
 
-// One parse pass. `reducedSkips`: skipped in reduced mode (switch 0).
+// One parse pass. `reducedSkips`: skipped in reduced mode.
 // `gate`: a further condition, none when null. `subjects`: the kinds the
 // pass works on, or that the tokens it works on are made from (columns
 // come from separators, fractions from "/"); 0 when it may act on any
@@ -52,9 +52,13 @@ bool LowerCaseVectors(const QVMOptions& o) {
   QVOptionInt mode = o.LowerCase;  // read through the holder's range rule
   return AutomaticVectors(o) && mode.GetValue() == kMode;
 }
-bool Subscripts(const QVMOptions& o) { return ParseSwitch(o, 4) || ParseSwitch(o, 5); }
-// Bracket groups' limits (switch 17) or matrices (switch 6), in one walk.
-bool ColumnsGrouped(const QVMOptions& o) { return ParseSwitch(o, 17) || ParseSwitch(o, 6); }
+bool Subscripts(const QVMOptions& o) {
+  return ParseSwitch(o, kSwitchSubscriptMarks) || ParseSwitch(o, kSwitchGroupSubscripts);
+}
+// Bracket groups' limits or matrices, in one walk.
+bool ColumnsGrouped(const QVMOptions& o) {
+  return ParseSwitch(o, kSwitchBracketLimits) || ParseSwitch(o, kSwitchMatrices);
+}
 bool MixedNumbers(const QVMOptions& o) { return o.ShrinkNonAlgebraicFractions.Value != 0; }
 
 using L = EquationLine;
@@ -62,39 +66,39 @@ using O = const QVMOptions&;
 
 // clang-format off
 constexpr ParsePass kPasses[] = {
-  {"AttachModifiers",                   true,  nullptr,          K(TK_MODIFIER),                              [](L& l, O) { l.Root().AttachModifiers(l.Factory()); },                                 K(TK_NUMBER) | K(TK_SPACE)},
-  {"ExpandENotation",                   true,  Switch<3>,        K(TK_NUMBER),                                [](L& l, O) { l.Root().ExpandENotation(l.Factory()); },                                 kBrackets | K(TK_NUMBER) | K(TK_POWER) | K(TK_MULTIPLY)},
-  {"DetectCombinations",                true,  Switch<14>,       kCombinationLetter,                          [](L& l, O) { l.Root().DetectCombinations(); },                                         K(TK_COMBINATION) | K(TK_PERMUTATION)},
-  {"BracketScriptOperands",             true,  nullptr,          K(TK_POWER) | K(TK_SUBSCRIPT),               [](L& l, O) { l.BracketScriptOperands(); },                                             kBrackets | K(TK_RAW)},
-  {"BracketOperatorOperands divide",    false, nullptr,          K(TK_DIVIDE),                                [](L& l, O) { l.Root().BracketOperatorOperands(TK_DIVIDE, l.Factory()); },             kBrackets | K(TK_RAW)},
-  {"BracketOperatorOperands separator", false, ColumnVectors,    K(TK_SEPARATOR),                             [](L& l, O) { l.Root().BracketOperatorOperands(TK_SEPARATOR, l.Factory()); },          kBrackets | K(TK_RAW)},
-  {"MergeNegativeNumbers",              false, nullptr,          K(TK_SUBTRACT),                              [](L& l, O) { l.Root().MergeNegativeNumbers(); }},
-  {"InsertImplicitPowers",              true,  nullptr,          K(TK_NUMBER),                                [](L& l, O) { l.InsertImplicitPowers(); },                                              kBrackets | K(TK_POWER) | K(TK_SUBSCRIPT)},
-  {"BracketFunctionArguments",          true,  nullptr,          kArgumentWords,                              [](L& l, O) { l.BracketFunctionArguments(); },                                          kBrackets},
-  {"BracketConstructOperands",          true,  nullptr,          kInfixWords,                                 [](L& l, O) { l.BracketConstructOperands(); },                                          kBrackets | K(TK_RAW)},
-  {"DetectCapitalVectors",              true,  AutomaticVectors, kCapitalPair,                                [](L& l, O) { l.DetectCapitalVectors(); }},
-  {"DetectLowerCaseVectors guessed",    true,  LowerCaseVectors<1>, kUnitLetter,                              [](L& l, O o) { l.Root().DetectLowerCaseVectors(o); }},
-  {"DetectLowerCaseVectors selected",   true,  LowerCaseVectors<2>, K(TK_VARIABLE),                           [](L& l, O o) { l.Root().DetectLowerCaseVectors(o); }},
-  {"GroupPowers",                       true,  nullptr,          K(TK_POWER),                                 [](L& l, O) { l.Root().GroupPowers(l.Factory()); }},
-  {"AttachArrowOperands",               true,  nullptr,          K(TK_IVRIGHT) | K(TK_IVLEFT) | K(TK_IVBOTH), [](L& l, O) { l.Root().AttachArrowOperands(); }},
-  {"GroupSubscripts",                   true,  Subscripts,       K(TK_SUBSCRIPT),                             [](L& l, O) { l.Root().GroupSubscripts(l.Factory()); }},
-  {"GroupSquareRoots",                  true,  nullptr,          K(TK_SQRT),                                  [](L& l, O) { l.Root().GroupSquareRoots(l.Factory()); }},
-  {"GroupRoots",                        true,  nullptr,          K(TK_ROOT),                                  [](L& l, O) { l.Root().GroupRoots(l.Factory()); }},
-  {"SplitCodeDrawnArguments",           true,  nullptr,          K(TK_CODEDRAW2),                             [](L& l, O) { l.Root().SplitCodeDrawnArguments(l.Factory()); }},
-  {"GroupPrefixConstruct arc",          true,  Switch<13>,       K(TK_ARC),                                   [](L& l, O) { l.Root().GroupPrefixConstruct(TK_ARC, l.Factory()); }},
-  {"GroupInfixConstruct longdiv",       true,  Switch<12>,       K(TK_LONGDIV),                               [](L& l, O) { l.Root().GroupInfixConstruct(TK_LONGDIV, l.Factory()); }},
-  {"GroupInfixConstruct combination",   true,  Switch<14>,       K(TK_COMBINATION),                           [](L& l, O) { l.Root().GroupInfixConstruct(TK_COMBINATION, l.Factory()); }},
-  {"GroupInfixConstruct permutation",   true,  Switch<14>,       K(TK_PERMUTATION),                           [](L& l, O) { l.Root().GroupInfixConstruct(TK_PERMUTATION, l.Factory()); }},
-  {"GroupBinaryOperator column",        false, ColumnVectors,    K(TK_SEPARATOR),                             [](L& l, O) { l.Root().GroupBinaryOperator(TK_SEPARATOR, TK_COLUMN, l.Factory()); }},
-  {"GroupBinaryOperator fraction",      false, nullptr,          K(TK_DIVIDE),                                [](L& l, O) { l.Root().GroupBinaryOperator(TK_DIVIDE, TK_FRACTION, l.Factory()); }},
-  {"GroupBrackets",                     false, nullptr,          0,                                           [](L& l, O) { l.Root().GroupBrackets(l.Factory()); }},
-  {"BracketPoweredGroups",              false, nullptr,          0,                                           [](L& l, O) { l.BracketPoweredGroups(); }},
+  {"AttachModifiers",                   true,  nullptr,                     K(TK_MODIFIER),                              [](L& l, O) { l.Root().AttachModifiers(l.Factory()); },                                 K(TK_NUMBER) | K(TK_SPACE)},
+  {"ExpandENotation",                   true,  Switch<kSwitchENotation>,    K(TK_NUMBER),                                [](L& l, O) { l.Root().ExpandENotation(l.Factory()); },                                 kBrackets | K(TK_NUMBER) | K(TK_POWER) | K(TK_MULTIPLY)},
+  {"DetectCombinations",                true,  Switch<kSwitchCombinations>, kCombinationLetter,                          [](L& l, O) { l.Root().DetectCombinations(); },                                         K(TK_COMBINATION) | K(TK_PERMUTATION)},
+  {"BracketScriptOperands",             true,  nullptr,                     K(TK_POWER) | K(TK_SUBSCRIPT),               [](L& l, O) { l.BracketScriptOperands(); },                                             kBrackets | K(TK_RAW)},
+  {"BracketOperatorOperands divide",    false, nullptr,                     K(TK_DIVIDE),                                [](L& l, O) { l.Root().BracketOperatorOperands(TK_DIVIDE, l.Factory()); },             kBrackets | K(TK_RAW)},
+  {"BracketOperatorOperands separator", false, ColumnVectors,               K(TK_SEPARATOR),                             [](L& l, O) { l.Root().BracketOperatorOperands(TK_SEPARATOR, l.Factory()); },          kBrackets | K(TK_RAW)},
+  {"MergeNegativeNumbers",              false, nullptr,                     K(TK_SUBTRACT),                              [](L& l, O) { l.Root().MergeNegativeNumbers(); }},
+  {"InsertImplicitPowers",              true,  nullptr,                     K(TK_NUMBER),                                [](L& l, O) { l.InsertImplicitPowers(); },                                              kBrackets | K(TK_POWER) | K(TK_SUBSCRIPT)},
+  {"BracketFunctionArguments",          true,  nullptr,                     kArgumentWords,                              [](L& l, O) { l.BracketFunctionArguments(); },                                          kBrackets},
+  {"BracketConstructOperands",          true,  nullptr,                     kInfixWords,                                 [](L& l, O) { l.BracketConstructOperands(); },                                          kBrackets | K(TK_RAW)},
+  {"DetectCapitalVectors",              true,  AutomaticVectors,            kCapitalPair,                                [](L& l, O) { l.DetectCapitalVectors(); }},
+  {"DetectLowerCaseVectors guessed",    true,  LowerCaseVectors<1>,         kUnitLetter,                                 [](L& l, O o) { l.Root().DetectLowerCaseVectors(o); }},
+  {"DetectLowerCaseVectors selected",   true,  LowerCaseVectors<2>,         K(TK_VARIABLE),                              [](L& l, O o) { l.Root().DetectLowerCaseVectors(o); }},
+  {"GroupPowers",                       true,  nullptr,                     K(TK_POWER),                                 [](L& l, O) { l.Root().GroupPowers(l.Factory()); }},
+  {"AttachArrowOperands",               true,  nullptr,                     K(TK_IVRIGHT) | K(TK_IVLEFT) | K(TK_IVBOTH), [](L& l, O) { l.Root().AttachArrowOperands(); }},
+  {"GroupSubscripts",                   true,  Subscripts,                  K(TK_SUBSCRIPT),                             [](L& l, O) { l.Root().GroupSubscripts(l.Factory()); }},
+  {"GroupSquareRoots",                  true,  nullptr,                     K(TK_SQRT),                                  [](L& l, O) { l.Root().GroupSquareRoots(l.Factory()); }},
+  {"GroupRoots",                        true,  nullptr,                     K(TK_ROOT),                                  [](L& l, O) { l.Root().GroupRoots(l.Factory()); }},
+  {"SplitCodeDrawnArguments",           true,  nullptr,                     K(TK_CODEDRAW2),                             [](L& l, O) { l.Root().SplitCodeDrawnArguments(l.Factory()); }},
+  {"GroupPrefixConstruct arc",          true,  Switch<kSwitchArcs>,         K(TK_ARC),                                   [](L& l, O) { l.Root().GroupPrefixConstruct(TK_ARC, l.Factory()); }},
+  {"GroupInfixConstruct longdiv",       true,  Switch<kSwitchLongDivision>, K(TK_LONGDIV),                               [](L& l, O) { l.Root().GroupInfixConstruct(TK_LONGDIV, l.Factory()); }},
+  {"GroupInfixConstruct combination",   true,  Switch<kSwitchCombinations>, K(TK_COMBINATION),                           [](L& l, O) { l.Root().GroupInfixConstruct(TK_COMBINATION, l.Factory()); }},
+  {"GroupInfixConstruct permutation",   true,  Switch<kSwitchCombinations>, K(TK_PERMUTATION),                           [](L& l, O) { l.Root().GroupInfixConstruct(TK_PERMUTATION, l.Factory()); }},
+  {"GroupBinaryOperator column",        false, ColumnVectors,               K(TK_SEPARATOR),                             [](L& l, O) { l.Root().GroupBinaryOperator(TK_SEPARATOR, TK_COLUMN, l.Factory()); }},
+  {"GroupBinaryOperator fraction",      false, nullptr,                     K(TK_DIVIDE),                                [](L& l, O) { l.Root().GroupBinaryOperator(TK_DIVIDE, TK_FRACTION, l.Factory()); }},
+  {"GroupBrackets",                     false, nullptr,                     0,                                           [](L& l, O) { l.Root().GroupBrackets(l.Factory()); }},
+  {"BracketPoweredGroups",              false, nullptr,                     0,                                           [](L& l, O) { l.BracketPoweredGroups(); }},
   // BracketPoweredGroups brackets the root row alone, and the first
   // grouping left no opening bracket anywhere: only the root row is grouped.
-  {"GroupBrackets again",               false, nullptr,          0,                                           [](L& l, O) { l.Root().GroupOwnBrackets(l.Factory()); }},
-  {"AttachBarModifiers",                false, nullptr,          K(TK_MODIFIER),                              [](L& l, O) { l.Root().AttachBarModifiers(); }},
-  {"GroupColumns",                      false, ColumnsGrouped,   K(TK_SEPARATOR),                             [](L& l, O o) { l.GroupColumns(o); }},
-  {"FormatMixedNumbers",                false, MixedNumbers,     K(TK_DIVIDE),                                [](L& l, O o) { l.Root().FormatMixedNumbers(ParseSwitch(o, 18)); },                     K(TK_SMALLFRACTION), K(TK_NUMBER)},
+  {"GroupBrackets again",               false, nullptr,                     0,                                           [](L& l, O) { l.Root().GroupOwnBrackets(l.Factory()); }},
+  {"AttachBarModifiers",                false, nullptr,                     K(TK_MODIFIER),                              [](L& l, O) { l.Root().AttachBarModifiers(); }},
+  {"GroupColumns",                      false, ColumnsGrouped,              K(TK_SEPARATOR),                             [](L& l, O o) { l.GroupColumns(o); }},
+  {"FormatMixedNumbers",                false, MixedNumbers,                K(TK_DIVIDE),                                [](L& l, O o) { l.Root().FormatMixedNumbers(ParseSwitch(o, kSwitchWholeNumbers)); },    K(TK_SMALLFRACTION), K(TK_NUMBER)},
 };
 // clang-format on
 static_assert(sizeof(kPasses) / sizeof(kPasses[0]) == 31);
@@ -117,6 +121,23 @@ bool Runs(const ParsePass& pass, const QVMOptions& options, uint64_t present, bo
   if (pass.gate != nullptr && !pass.gate(options)) return false;
   if ((pass.needs & present) != pass.needs) return false;
   return pass.subjects == 0 || (pass.subjects & present) != 0;
+}
+
+// Before the first pass that brackets operands: what the cap will make of
+// the groups and chains nested past it, done at once rather than after the
+// passes bracket every operand inside them. `deepest`: the deepest the
+// typed brackets nest.
+void KeepDeepChainsAsText(TokenRow& root, QVMTokenFactory& factory, int deepest,
+                          const QVMOptions& options, uint64_t present, bool reduced) {
+  // Scientific notation may have nested the typed brackets one level more.
+  if (deepest >= kMaxNestingDepth - 1)
+    KeepDeepGroupsAsText(root, factory, Runs(kPasses[kSignPass], options, present, reduced),
+                         Runs(kPasses[kPowerPass], options, present, reduced));
+  if (Runs(kPasses[kFirstBracketingPass], options, present, reduced) &&
+      Runs(kPasses[kDividePass], options, present, reduced))
+    KeepDeepPowerFractionsAsText(root, factory);
+  if (Runs(kPasses[kDividePass], options, present, reduced))
+    KeepDeepRootFractionsAsText(root, factory);
 }
 
 // The kinds below which a row's levels differ from its token's: scripts,
@@ -172,7 +193,7 @@ void EquationLine::SetText(const CString& text, const QVMOptions& options) {
 // as its subject, other than in place of one of that kind: the kinds found
 // then tell which of the later passes would find nothing to do.
 uint64_t EquationLine::RunParsePasses(const QVMOptions& options) {
-  const bool reduced = ParseSwitch(options, 0);
+  const bool reduced = ParseSwitch(options, kSwitchReducedMode);
   const RowSurvey survey = SurveyRow(root_);
   // Which capitals stand side by side is known only after the cap (the
   // operand passes put brackets between letters, the cap drops some).
@@ -181,15 +202,8 @@ uint64_t EquationLine::RunParsePasses(const QVMOptions& options) {
     const ParsePass& pass = kPasses[n];
     // Bounds the tree before the grouping passes turn brackets into rows.
     if (n == kFirstPassAfterOperands) present = CapNestingDepth(root_, factory_);
-    // Scientific notation may have nested the typed brackets one level more.
-    if (n == kFirstBracketingPass && survey.deepest >= kMaxNestingDepth - 1)
-      KeepDeepGroupsAsText(root_, factory_, Runs(kPasses[kSignPass], options, present, reduced),
-                           Runs(kPasses[kPowerPass], options, present, reduced));
-    if (n == kFirstBracketingPass && Runs(pass, options, present, reduced) &&
-        Runs(kPasses[kDividePass], options, present, reduced))
-      KeepDeepPowerFractionsAsText(root_, factory_);
-    if (n == kFirstBracketingPass && Runs(kPasses[kDividePass], options, present, reduced))
-      KeepDeepRootFractionsAsText(root_, factory_);
+    if (n == kFirstBracketingPass)
+      KeepDeepChainsAsText(root_, factory_, survey.deepest, options, present, reduced);
     if (!Runs(pass, options, present, reduced)) continue;
     madeKinds_ = 0;
     pass.run(*this, options);
@@ -200,6 +214,7 @@ uint64_t EquationLine::RunParsePasses(const QVMOptions& options) {
 
 // Limits shrink the fractions among them.
 void EquationLine::GroupColumns(const QVMOptions& options) {
-  if (root_.GroupColumns(ParseSwitch(options, 17), ParseSwitch(options, 6), factory_))
+  if (root_.GroupColumns(ParseSwitch(options, kSwitchBracketLimits), ParseSwitch(options, kSwitchMatrices),
+                         factory_))
     madeKinds_ |= kBracketLimits | K(TK_SMALLFRACTION);
 }

@@ -1,7 +1,14 @@
 // Font choice: which face, weight, slant, size and colour each kind of
 // token is painted with, and the pen and brush of its shapes.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/Layout.h"
 
@@ -13,6 +20,28 @@ constexpr int32_t kHeavy = 900;
 constexpr int32_t kBigOperatorScale = 3;
 // A mixed number's whole part stands this much larger than its fraction.
 constexpr double kWholeNumberScale = 1.45;
+
+// Text faces ask for their glyphs smoothed from about this many pixels to
+// the em and hinted but unsmoothed below it, and the rasteriser follows
+// them whatever smoothing a font asks for, unless it asks for none. An
+// equation whose smallest script text is smaller is drawn unsmoothed
+// throughout: every glyph of it solid black, as its main text is, none
+// grey beside it.
+constexpr double kSmoothedFromPixels = 18.0;
+// Text faces hint their glyphs only from about this many pixels to the
+// em: smaller ones, unsmoothed, lose whole strokes and cannot be read, so
+// they keep the smoothing they ask for (the second-level scripts of an
+// equation at the default size, 6 pixels).
+constexpr double kHintedFromPixels = 7.0;
+// No quality is set: fonts ask what their descriptions do.
+constexpr int kDescribedQuality = -1;
+
+// The rendering the line under way asks of its fonts.
+struct LineGlyphs {
+  int quality = kDescribedQuality;
+  double pixel = 1.0;  // one device pixel in logical units
+};
+thread_local LineGlyphs lineGlyphs;
 
 // A copy of `base` with another weight.
 QVLogFont Weighted(const QVLogFont& base, int32_t weight) {
@@ -111,10 +140,36 @@ QVLogFont DescribeKind(const FontChoiceKey& k, const QVMOptions& o) {
 
   QVLogFont chosen = ChooseDescription(k, o, main, symbol, wingdings);
   ApplyLineFormat(chosen, o.CurrentLineFormat);
+  chosen.LogFont.lfQuality =
+      GlyphQuality(chosen.LogFont.lfQuality, Truncate(chosen.Size * o.DrawScale));
   return chosen;
 }
 
+// Devices only: a metafile's player renders its text at a resolution of
+// its own (a printer's resolution makes any text large).
+LineGlyphs GlyphsOfLine(CDC& dc, const QVMOptions& o) {
+  const DWORD output = ::GetObjectType(dc.GetSafeHdc());
+  if (output != OBJ_DC && output != OBJ_MEMDC) return {};
+  const double pixel = PixelLength(dc);
+  const int32_t smallest = LevelFontSize(o.Font.Value.Size, 0, o.PowerLevelMax.Clamped(), o);
+  if (smallest * o.DrawScale / pixel >= kSmoothedFromPixels) return {};
+  return {NONANTIALIASED_QUALITY, pixel};
+}
+
 }  // namespace
+
+GlyphQualityScope::GlyphQualityScope(CDC& dc, const QVMOptions& options)
+    : outer_(lineGlyphs.quality), outerPixel_(lineGlyphs.pixel) {
+  lineGlyphs = GlyphsOfLine(dc, options);
+}
+
+GlyphQualityScope::~GlyphQualityScope() { lineGlyphs = {outer_, outerPixel_}; }
+
+BYTE GlyphQuality(BYTE described, int32_t size) {
+  const bool set = lineGlyphs.quality != kDescribedQuality;
+  if (!set || size / lineGlyphs.pixel < kHintedFromPixels) return described;
+  return static_cast<BYTE>(lineGlyphs.quality);
+}
 
 FontMetrics MetricsOf(const QVMToken& token) {
   const TEXTMETRICA& tm = token.Metrics();
@@ -241,3 +296,134 @@ SelectedToken::~SelectedToken() {
   font_.reset();
   token_.DeselectFont(dc_, factory_);
 }
+
+namespace {
+
+template <size_t N>
+struct BytesHash {
+  size_t operator()(const std::array<char, N>& bytes) const { return MixBytes(bytes.data(), N); }
+};
+
+// What makes two choices the same: every field a font is realised from.
+constexpr size_t kChoiceBytes = sizeof(LOGFONTA) + sizeof(COLORREF) + sizeof(int32_t) + sizeof(double);
+using ChoiceBytes = std::array<char, kChoiceBytes>;
+
+ChoiceBytes BytesOf(const QVLogFont& description, double scale) {
+  ChoiceBytes bytes;
+  char* at = bytes.data();
+  std::memcpy(at, &description.LogFont, sizeof(LOGFONTA));
+  at += sizeof(LOGFONTA);
+  std::memcpy(at, &description.Color, sizeof(COLORREF));
+  at += sizeof(COLORREF);
+  std::memcpy(at, &description.Size, sizeof(int32_t));
+  at += sizeof(int32_t);
+  std::memcpy(at, &scale, sizeof(double));
+  return bytes;
+}
+
+// The fields of text metrics, without the padding after the last.
+constexpr size_t kMetricBytes = offsetof(TEXTMETRICA, tmCharSet) + sizeof(BYTE);
+using MetricBytes = std::array<char, kMetricBytes>;
+
+MetricBytes BytesOf(const TEXTMETRICA& metrics) {
+  MetricBytes bytes;
+  std::memcpy(bytes.data(), &metrics, kMetricBytes);
+  return bytes;
+}
+
+}  // namespace
+
+struct FontChoices::Tables {
+  std::deque<FontChoice> choices;
+  std::unordered_map<ChoiceBytes, const FontChoice*, BytesHash<kChoiceBytes>> byBytes;
+  std::deque<TEXTMETRICA> metrics;
+  std::unordered_map<MetricBytes, const TEXTMETRICA*, BytesHash<kMetricBytes>> metricsByBytes;
+  std::deque<FontLook> looks;
+  std::map<std::pair<const FontChoice*, const TEXTMETRICA*>, const FontLook*> looksByPair;
+  // By kind and variant, the levels met and their fonts: a line has few.
+  struct Remembered {
+    FontChoiceKey key;
+    const FontChoice* choice;
+  };
+  std::vector<std::vector<Remembered>> byKind;  // slots 0..kKindSlots-1
+  std::vector<Remembered>* Levels(const FontChoiceKey& key, bool make);
+};
+
+namespace {
+
+// Every kind and variant has a slot (kinds number below 64, variants 4).
+constexpr int32_t kKindSlots = 64 * 4;
+
+int64_t KindSlot(const FontChoiceKey& key) { return int64_t{key.kind} * 4 + key.variant; }
+
+}  // namespace
+
+FontChoices::FontChoices() : tables_(std::make_unique<Tables>()) {}
+FontChoices::~FontChoices() = default;
+
+FontChoices::Scope::Scope(FontChoices& choices) : choices_(choices) {
+  if (choices_.depth_++ > 0) return;
+  choices_.tables_->byKind.clear();
+}
+
+FontChoices::Scope::~Scope() { --choices_.depth_; }
+
+std::vector<FontChoices::Tables::Remembered>* FontChoices::Tables::Levels(const FontChoiceKey& key,
+                                                                          bool make) {
+  const int64_t slot = KindSlot(key);
+  if (slot < 0 || slot >= kKindSlots) return nullptr;  // described each time
+  if (byKind.empty()) {
+    if (!make) return nullptr;
+    byKind.resize(kKindSlots);
+  }
+  return &byKind[static_cast<size_t>(slot)];
+}
+
+const FontChoice* FontChoices::Recall(const FontChoiceKey& key) const {
+  if (depth_ == 0) return nullptr;
+  const std::vector<Tables::Remembered>* levels = tables_->Levels(key, false);
+  if (levels == nullptr) return nullptr;
+  for (const Tables::Remembered& r : *levels)
+    if (r.key == key) return r.choice;
+  return nullptr;
+}
+
+void FontChoices::Remember(const FontChoiceKey& key, const FontChoice* choice) {
+  if (depth_ == 0) return;
+  if (std::vector<Tables::Remembered>* levels = tables_->Levels(key, true))
+    levels->push_back({key, choice});
+}
+
+const FontChoice* FontChoices::Intern(const QVLogFont& description, double scale) {
+  const auto [at, made] = tables_->byBytes.try_emplace(BytesOf(description, scale), nullptr);
+  if (!made) return at->second;
+  FontChoice& choice = tables_->choices.emplace_back();
+  choice.Description.Assign(description);
+  choice.Scale = scale;
+  choice.key = FontKey(description, scale);
+  at->second = &choice;
+  return &choice;
+}
+
+const TEXTMETRICA* FontChoices::Intern(const TEXTMETRICA& metrics, const TEXTMETRICA*& last) {
+  if (last != nullptr && std::memcmp(last, &metrics, kMetricBytes) == 0) return last;
+  Tables& t = *tables_;
+  const auto [at, made] = t.metricsByBytes.try_emplace(BytesOf(metrics), nullptr);
+  if (made) at->second = &t.metrics.emplace_back(metrics);
+  last = at->second;
+  return last;
+}
+
+const FontLook* FontChoices::Look(const FontChoice* font, const TEXTMETRICA* metrics) {
+  const FontLook* const* last = font == nullptr      ? nullptr
+                                : metrics == nullptr ? &font->bare
+                                                     : &font->look;
+  if (last != nullptr && *last != nullptr && (*last)->metrics == metrics) return *last;
+  Tables& t = *tables_;
+  const auto [at, made] = t.looksByPair.try_emplace({font, metrics}, nullptr);
+  if (made) at->second = &t.looks.emplace_back(FontLook{font, metrics});
+  if (font != nullptr) (metrics == nullptr ? font->bare : font->look) = at->second;
+  return at->second;
+}
+
+void FontChoices::Clear() { tables_ = std::make_unique<Tables>(); }

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/DrawingScope.h"
 #include "engine/EquationLine.h"
+#include "engine/FontChoice.h"
 #include "engine/LayoutRules.h"
 #include "engine/TextMemory.h"
 #include "engine/Token.h"
@@ -19,6 +21,7 @@ struct MeasureArgs {
   int32_t x;  // the token's offset in its row
   const QVMOptions& options;
   QVMTokenFactory& factory;
+  const QVMToken* before;  // the row's last token before it that is no blank
 };
 
 struct DrawArgs {
@@ -28,6 +31,7 @@ struct DrawArgs {
   bool isFirst;
   QVMOptions& options;
   QVMTokenFactory& factory;
+  const QVMToken* before;  // as in MeasureArgs
 };
 
 // Characters of the ANSI code page the measure and draw put in for signs.
@@ -56,6 +60,25 @@ bool SelectSizedFont(CDC& dc, QVFont& font, const FontName& key, bool later = fa
 // zero when the context cannot answer.
 void ReadMetrics(CDC& dc, const FontName& font, TEXTMETRICA& metrics,
                  TextMemory::FontLink* link = nullptr);
+
+// While a line is measured or drawn on a device, its fonts ask for one
+// rendering of their glyphs (see FontChoice.cpp), chosen from the context
+// and the options as the line's work begins. Outside one, and on
+// metafiles, a font asks what it describes.
+class GlyphQualityScope {
+ public:
+  GlyphQualityScope(CDC& dc, const QVMOptions& options);
+  ~GlyphQualityScope();
+  GlyphQualityScope(const GlyphQualityScope&) = delete;
+  GlyphQualityScope& operator=(const GlyphQualityScope&) = delete;
+
+ private:
+  int outer_;
+  double outerPixel_;
+};
+// The quality a font of `size` (logical units) described with `described`
+// is made with.
+BYTE GlyphQuality(BYTE described, int32_t size);
 
 // SelectFont for a scope, with the font named for TextSize; DeselectFont at
 // its end, exceptions included.
@@ -105,6 +128,15 @@ int PixelRows(CDC& dc, int32_t length);
 int32_t LeadingBlank(const TokenRow& row);
 // "+-" typed as one sign: it is spaced as "+" is.
 bool IsPlusMinus(const QVMToken& token);
+// A blank or an alignment spacer: a sign looks past it for its left operand.
+bool IsBlankBetween(const QVMToken& token);
+// The `before` of the token after `token` in its row.
+inline const QVMToken* BeforeNext(const QVMToken* before, const QVMToken& token) {
+  return IsBlankBetween(token) ? before : &token;
+}
+// A plus, minus or "±" with no left operand (`before` as in MeasureArgs):
+// it is the sign of what follows, not an operation between two terms.
+bool IsSignOfOperand(const QVMToken& sign, const QVMToken* before);
 // A token's width without the paper its row put after it.
 inline int32_t OwnWidth(const QVMToken& t) { return t.extent.width - t.Paper(); }
 

@@ -100,7 +100,7 @@ const LexiconEntry* LexiconTable::Find(std::string_view text) const {
 // Every build starts from empty tables, so a rebuild in reduced mode
 // replaces the keywords instead of adding the Greek list once more.
 void EquationLine::BuildLexicon(const QVMOptions& options) {
-  if (lexiconBuilt_ && !ParseSwitch(options, 16)) return;
+  if (lexiconBuilt_ && !ParseSwitch(options, kSwitchRebuildLexicon)) return;
   // Rebuilt only when what it reads changed: the same lists give the same
   // tables, and the build costs more than the rest of a parse.
   std::vector<CString> inputs = LexiconInputs(options);
@@ -108,7 +108,7 @@ void EquationLine::BuildLexicon(const QVMOptions& options) {
   lexiconInputs_.clear();  // a build cut short is done again
   lexiconBuilt_ = true;
   for (LexiconTable& table : tables_) table.RemoveAll();
-  const bool reduced = ParseSwitch(options, 0);
+  const bool reduced = ParseSwitch(options, kSwitchReducedMode);
   LexiconTable& keywords = tables_[kKeywordTable];
   if (!reduced) {
     tables_[kMacroTable].Assign(StringOption(options.MacroList), TK_RAW, true, '%');
@@ -135,7 +135,8 @@ void EquationLine::BuildLexicon(const QVMOptions& options) {
 // Every option the build below reads: the switches it tests and the lists.
 std::vector<CString> EquationLine::LexiconInputs(const QVMOptions& o) {
   CString switches;
-  for (const int n : {0, 8, 12, 13}) switches += ParseSwitch(o, n) ? '1' : '0';
+  for (const int n : {kSwitchReducedMode, kSwitchPlusMinus, kSwitchLongDivision, kSwitchArcs})
+    switches += ParseSwitch(o, n) ? '1' : '0';
   return {switches,          StringOption(o.MacroList), o.AutoReplaceList,   o.RelationList,
           o.SymbolList,      o.PrimeList,               o.CircledDigitList,  o.GreekList,
           StringOption(o.UnitsList), o.FunctionList,    o.InverseFunctionList,
@@ -151,11 +152,11 @@ void EquationLine::AddBuiltInKeywords(const QVMOptions& options) {
   keywords.AddList(options.InverseFunctionList, TK_ARCSINCOSTAN, false, ',');
   keywords.AddList("sqrt,sr", TK_SQRT, false, ',');
   keywords.AddList("root", TK_ROOT, false, ',');
-  if (ParseSwitch(options, 13)) keywords.AddList("arc", TK_ARC, false, ',');
-  if (ParseSwitch(options, 12)) keywords.AddList("div", TK_LONGDIV, false, ',');
+  if (ParseSwitch(options, kSwitchArcs)) keywords.AddList("arc", TK_ARC, false, ',');
+  if (ParseSwitch(options, kSwitchLongDivision)) keywords.AddList("div", TK_LONGDIV, false, ',');
   keywords.AddList(options.DrawnConstructList, TK_CODEDRAW2, false, ',');
   keywords.AddList(options.MarkList, TK_MODIFIER, false, ',');
-  if (ParseSwitch(options, 8)) keywords.AddList("+-,177", TK_RAW, true, ',');
+  if (ParseSwitch(options, kSwitchPlusMinus)) keywords.AddList("+-,177", TK_RAW, true, ',');
   keywords.AddList("|[,[|", TK_OPEN, false, ',');
   keywords.AddList("]|,|]", TK_CLOSE, false, ',');
   keywords.AddList(" :, :", TK_NUMBER, true, ',');

@@ -84,9 +84,11 @@ bool LineCanvas::Save(const char* path) const {
   file.bfSize = file.bfOffBits + imageSize;
   FILE* out = std::fopen(path, "wb");
   if (!out) return false;
-  bool ok = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1;
+  bool ok =
+      std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1;
   for (int y = height_ - 1; ok && y >= 0; --y)
-    ok = std::fwrite(bits_ + static_cast<size_t>(y) * stride_, static_cast<size_t>(stride_), 1, out) == 1;
+    ok = std::fwrite(bits_ + static_cast<size_t>(y) * stride_, static_cast<size_t>(stride_), 1,
+                     out) == 1;
   return std::fclose(out) == 0 && ok;
 }
 
@@ -137,11 +139,6 @@ std::unique_ptr<LineCanvas> RenderLine(EquationLine& line, QVMOptions& options,
   return Render(line, options, extent);
 }
 
-HENHMETAFILE RecordLine(EquationLine& line, QVMOptions& options, const char* path,
-                        ExtentRecord* extent) {
-  return Record(line, options, path, extent);
-}
-
 ExtentRecord MeasureListOnScreen(QVEquationList& list, QVMOptions& options) {
   return MeasureOnScreen(list, options);
 }
@@ -156,8 +153,8 @@ HENHMETAFILE RecordList(QVEquationList& list, QVMOptions& options, const char* p
   return Record(list, options, path, extent);
 }
 
-void RepaintChangedBands(LineCanvas& canvas, QVEquationList& list, QVMOptions& options,
-                         int32_t x, int32_t y) {
+void RepaintChangedBands(LineCanvas& canvas, QVEquationList& list, QVMOptions& options, int32_t x,
+                         int32_t y) {
   CDC& dc = canvas.Dc();
   const int32_t width = kHimetricPerInch * canvas.Width() / kScreenDpi + 1;
   const int32_t height = kHimetricPerInch * canvas.Height() / kScreenDpi + 1;

@@ -53,20 +53,18 @@ int HimetricToPixels(int32_t length, int dpi);
 // every side; null when the canvas could not be made.
 std::unique_ptr<LineCanvas> RenderLine(EquationLine& line, QVMOptions& options,
                                        ExtentRecord* extent = nullptr);
-// Records the line into an enhanced metafile (a file, or memory for null);
-// the caller deletes the handle. `extent` gets the box measured there.
-HENHMETAFILE RecordLine(EquationLine& line, QVMOptions& options, const char* path,
-                        ExtentRecord* extent = nullptr);
 
-// The same three for an equation list, as the document measures and draws.
+// The same two for an equation list, as the document measures and draws.
 ExtentRecord MeasureListOnScreen(QVEquationList& list, QVMOptions& options);
 std::unique_ptr<LineCanvas> RenderList(QVEquationList& list, QVMOptions& options,
                                        ExtentRecord* extent = nullptr);
+// Records the list into an enhanced metafile (a file, or memory for null);
+// the caller deletes the handle. `extent` gets the box measured there.
 HENHMETAFILE RecordList(QVEquationList& list, QVMOptions& options, const char* path,
                         ExtentRecord* extent = nullptr);
 
 // Repaints what an edit changed, as the view does: the bands ChangedBands
 // reports, across the canvas, filled white and the list drawn clipped to
 // them with its top-left corner at (x, y).
-void RepaintChangedBands(LineCanvas& canvas, QVEquationList& list, QVMOptions& options,
-                         int32_t x, int32_t y);
+void RepaintChangedBands(LineCanvas& canvas, QVEquationList& list, QVMOptions& options, int32_t x,
+                         int32_t y);

@@ -3,6 +3,7 @@
 // VerticalSpacing between them, and drawn from the bottom up.
 #include <algorithm>
 
+#include "engine/DrawingScope.h"
 #include "engine/EquationList.h"
 #include "framework/Dc.h"
 

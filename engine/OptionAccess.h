@@ -20,12 +20,6 @@ inline int PermCombStyleOf(const QVMOptions& options) {
   return copy.GetValue();
 }
 
-// The first character of the list separator; 0 when it is empty.
-inline char SeparatorChar(const QVMOptions& options) {
-  const CString& separator = options.Separator.Value;
-  return separator.IsEmpty() ? '\0' : separator.GetAt(0);
-}
-
 // The number reader of the engine: no plus sign, trimmed zeros, en dash
 // kept as is, six decimals; with `errorSentinel` bad text reads as the
 // sentinel (which has a fraction), otherwise as 0.

@@ -7,6 +7,8 @@
 // text.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/Token.h"
 
 // An inclusive range of token indices; empty when last < first.
@@ -24,6 +26,11 @@ constexpr int kMaxBracketDepth = 100;
 // invisible brackets: operators ("x^x^x^...", "a/a/a/...", "3root3root...")
 // and brackets nested deeper stay text.
 constexpr int kMaxNestingDepth = kMaxBracketDepth;
+// What the shortcut (macro) and auto-replace texts may add to one line
+// beyond its typed characters: a short shortcut can stand for a long text,
+// and without a bound a line of them would take memory without bound. A
+// shortcut past it stays as typed.
+constexpr size_t kMaxExpansionGrowth = 20000;
 // The grouping passes turn each bracket level into at most two levels of
 // child rows, so no tree is deeper than this (the root row is level 1).
 constexpr int kMaxTreeDepth = 2 * kMaxNestingDepth + 8;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Alignment.h"
+#include "engine/BlockPool.h"
 #include "engine/BracketPairs.h"
 #include "engine/Extent.h"
 #include "engine/LayoutRules.h"
@@ -27,7 +28,7 @@
 #include "framework/String.h"
 
 #ifdef _WIN32
-#include "engine/TextMemory.h"
+#include "engine/FontChoice.h"
 #include "options/Realisers.h"
 #endif
 
@@ -285,10 +286,12 @@ class QVMToken {
   TokenRow row2;             // second operand
   CString text;
   ExtentRecord extent;
-  int32_t stretch = 0;     // bar height, integral height, spacer width
-  int32_t offsetX = 0;     // position in its row, set by relation finding as far as it looked
+  int32_t stretch = 0;  // bar height, integral height, spacer width
+  int32_t offsetX = 0;  // position in its row, set by relation finding as far as it looked
   ScriptLevel scriptLevel;
-  int8_t decoration = 2;  // a small code, read by decoration layout and drawing
+  // 2 as made and never changed; nothing reads it: decoration layout and
+  // drawing take their mode from the token's kind and text.
+  int8_t decoration = 2;
 #ifdef _WIN32
   // What the token is painted with; only layout and drawing (Windows) use
   // them. Made when first asked for: of the tokens a long line's parse
@@ -362,11 +365,13 @@ class QVMToken {
   // Puts back what SelectFont replaced: brush, pen, then font.
   void DeselectFont(CDC& dc, QVMTokenFactory& factory);
   // The token's box; measures only while the token is marked for layout.
-  // x is the token's offset in its row.
-  ExtentRecord Measure(CDC& dc, int32_t x, const QVMOptions& options, QVMTokenFactory& factory);
+  // x is the token's offset in its row; `before` the row's last token
+  // before it that is no blank (none for a token measured alone).
+  ExtentRecord Measure(CDC& dc, int32_t x, const QVMOptions& options, QVMTokenFactory& factory,
+                       const QVMToken* before = nullptr);
   // Draws the token with its box's bottom at y + its adjust.
   ExtentRecord Draw(CDC& dc, int32_t x, int32_t y, bool isFirst, QVMOptions& options,
-                    QVMTokenFactory& factory);
+                    QVMTokenFactory& factory, const QVMToken* before);
 #endif
 
   // The token as a sign a line may align on, at `index` of the root row;
@@ -382,7 +387,7 @@ class QVMToken {
     CString secondText;
     MatrixGrid matrix;
 #ifdef _WIN32
-    PaintPart* paint = nullptr;  // the token's, once it has a rare part
+    PaintPart* paint = nullptr;          // the token's, once it has a rare part
     QVMTokenFactory* factory = nullptr;  // while the token has no paint part
 #endif
   };
@@ -437,53 +442,6 @@ inline TokenKind TokenRow::KindAt(int index) const {
   return GetAt(index)->kind;
 }
 
-// Objects made in blocks of consecutive storage, each block twice the last
-// up to a bound, and destroyed together: the passes walk a row's tokens in
-// about the order they were made, and a long line costs a few allocations,
-// not one per object. Blocks are filled in order; the last one may be
-// partly used.
-template <class T>
-class BlockPool {
- public:
-  BlockPool() = default;
-  ~BlockPool() { Clear(); }
-  BlockPool(const BlockPool&) = delete;
-  BlockPool& operator=(const BlockPool&) = delete;
-
-  T* New() {
-    if (blocks_.empty() || usedInLast_ == blocks_.back().capacity) {
-      const int capacity = blocks_.empty() ? kFirst : std::min(2 * blocks_.back().capacity, kLargest);
-      blocks_.reserve(blocks_.size() + 1);
-      blocks_.push_back({std::allocator<T>().allocate(static_cast<size_t>(capacity)), capacity});
-      usedInLast_ = 0;
-    }
-    T* made = std::construct_at(blocks_.back().items + usedInLast_);
-    ++usedInLast_;
-    return made;
-  }
-  void Clear() {
-    for (size_t b = blocks_.size(); b-- > 0;) {
-      const Block& block = blocks_[b];
-      const int used = b + 1 == blocks_.size() ? usedInLast_ : block.capacity;
-      std::destroy(block.items, block.items + used);
-      std::allocator<T>().deallocate(block.items, static_cast<size_t>(block.capacity));
-    }
-    blocks_.clear();
-    blocks_.shrink_to_fit();
-    usedInLast_ = 0;
-  }
-
- private:
-  static constexpr int kFirst = 32;
-  static constexpr int kLargest = 2048;
-  struct Block {
-    T* items;
-    int capacity;
-  };
-  std::vector<Block> blocks_;
-  int usedInLast_ = 0;
-};
-
 // Owns every token of one line until the next re-parse.
 class QVMTokenFactory {
  public:
@@ -527,14 +485,14 @@ class QVMTokenFactory {
   // Puts tokens back in the storage paint parts took, for the pool to
   // destroy with the others.
   void TakeBackLentTokens();
-  BlockPool<QVMToken::PaintPart> paints_;  // made for the tokens measured or drawn
+  BlockPool<QVMToken::PaintPart> paints_;      // made for the tokens measured or drawn
   QVMToken::PaintPart* lentPaints_ = nullptr;  // the last lent token's storage
   int paintsLeftInLent_ = 0;
   bool painted_ = false;                   // any paint part made since DeleteAll
   BlockPool<QVMToken::ShapePart> shapes_;  // made for the tokens drawn with shapes
   std::unordered_map<const QVMToken*, QVMToken::ShapePart*> shapesOf_;
-  FontChoices fonts_;                      // what the paint parts point to
-  BlockPool<QVFont> realisers_;            // as many as tokens are selected at once
+  FontChoices fonts_;            // what the paint parts point to
+  BlockPool<QVFont> realisers_;  // as many as tokens are selected at once
   std::vector<QVFont*> spareRealisers_;
   // The tokens with a font selected now and their realisers; selections
   // nest, so the last one is mostly the one asked for.

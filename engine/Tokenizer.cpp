@@ -20,7 +20,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsWordBoundary(char c) { return c == ' ' || c == kTabMark; }
 
-bool Full(const QVMOptions& o) { return !ParseSwitch(o, 0); }
+bool Full(const QVMOptions& o) { return !ParseSwitch(o, kSwitchReducedMode); }
 
 // A piece found in raw text: inclusive positions, kind, and the word
 // table's entry it stands for, if any: a pair's entry gives its text and
@@ -160,32 +160,32 @@ std::string_view Separator(const QVMOptions& o) {
 
 // clang-format off
 const TokenizerStep kSteps[] = {
-  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, 7); },            FINDS(QuotedText())},
-  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, 1); },            WORDS(kMacroTable, false)},
+  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, kSwitchQuotedText); },     FINDS(QuotedText())},
+  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, kSwitchMacros); },         WORDS(kMacroTable, false)},
   {[](const QVMOptions& o) { return Full(o) && (o.UseIndicatedVectors.Value || o.Style == 0); },
-                                                                                WORDS(kArrowTable, false)},
-  {[](const QVMOptions& o) { return o.UseWingdings.Value != 0; },               WORDS(kCircledDigitTable, true)},
-  {[](const QVMOptions&) { return true; },                                      WORDS(kKeywordTable, false)},
-  {[](const QVMOptions& o) { return Full(o) && o.UseAutographEntry.Value; },    WORDS(kAutoReplaceTable, false)},
-  {[](const QVMOptions&) { return true; },                                      FINDS(Numbers())},
-  {[](const QVMOptions&) { return true; },                                      CHARS(" ", TK_SPACE)},
-  {[](const QVMOptions&) { return true; },                                      CHARS("\xA0", TK_NOSPACE)},
-  {Full,                                                                        CHARS("|", TK_ABS)},
-  {Full,                                                                        CHARS("[{(", TK_OPEN)},
-  {Full,                                                                        CHARS(")}]#", TK_CLOSE), true},
-  {Full,                                                                        CHARS("+", TK_ADD)},
-  {Full,                                                                        CHARS("-", TK_SUBTRACT)},
-  {Full,                                                                        CHARS("*", TK_MULTIPLY)},
-  {Full,                                                                        nullptr, Separator, TK_SEPARATOR},
-  {Full,                                                                        CHARS("=", TK_EQUAL)},
-  {Full,                                                                        CHARS(">", TK_GREATER)},
-  {Full,                                                                        CHARS("<", TK_LESS)},
-  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, 9); },            CHARS("o", TK_DEGREE)},
-  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, 11); },           CHARS("\xBB", TK_TAB)},
-  {[](const QVMOptions& o) { return ParseSwitch(o, 10); },                      CHARS("`", TK_DEGREE)},
-  {[](const QVMOptions&) { return true; },                                      CHARS("/", TK_DIVIDE)},
-  {Full,                                                                        CHARS("^", TK_POWER)},
-  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, 4); },            CHARS("\\\xA7", TK_SUBSCRIPT)},
+                                                                                         WORDS(kArrowTable, false)},
+  {[](const QVMOptions& o) { return o.UseWingdings.Value != 0; },                        WORDS(kCircledDigitTable, true)},
+  {[](const QVMOptions&) { return true; },                                               WORDS(kKeywordTable, false)},
+  {[](const QVMOptions& o) { return Full(o) && o.UseAutographEntry.Value; },             WORDS(kAutoReplaceTable, false)},
+  {[](const QVMOptions&) { return true; },                                               FINDS(Numbers())},
+  {[](const QVMOptions&) { return true; },                                               CHARS(" ", TK_SPACE)},
+  {[](const QVMOptions&) { return true; },                                               CHARS("\xA0", TK_NOSPACE)},
+  {Full,                                                                                 CHARS("|", TK_ABS)},
+  {Full,                                                                                 CHARS("[{(", TK_OPEN)},
+  {Full,                                                                                 CHARS(")}]#", TK_CLOSE), true},
+  {Full,                                                                                 CHARS("+", TK_ADD)},
+  {Full,                                                                                 CHARS("-", TK_SUBTRACT)},
+  {Full,                                                                                 CHARS("*", TK_MULTIPLY)},
+  {Full,                                                                                 nullptr, Separator, TK_SEPARATOR},
+  {Full,                                                                                 CHARS("=", TK_EQUAL)},
+  {Full,                                                                                 CHARS(">", TK_GREATER)},
+  {Full,                                                                                 CHARS("<", TK_LESS)},
+  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, kSwitchLetterDegree); },   CHARS("o", TK_DEGREE)},
+  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, kSwitchTabMark); },        CHARS("\xBB", TK_TAB)},
+  {[](const QVMOptions& o) { return ParseSwitch(o, kSwitchGraveDegree); },               CHARS("`", TK_DEGREE)},
+  {[](const QVMOptions&) { return true; },                                               CHARS("/", TK_DIVIDE)},
+  {Full,                                                                                 CHARS("^", TK_POWER)},
+  {[](const QVMOptions& o) { return Full(o) && ParseSwitch(o, kSwitchSubscriptMarks); }, CHARS("\\\xA7", TK_SUBSCRIPT)},
   {Full, CHARS("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", TK_VARIABLE)},
 };
 // clang-format on
@@ -205,8 +205,10 @@ const TokenizerStep kSteps[] = {
 // step.
 class RawCutter {
  public:
-  RawCutter(const std::vector<RawFinder>& steps, QVMTokenFactory& factory, TokenArray& out)
-      : steps_(steps), factory_(factory), out_(out) {}
+  // `growthLeft`: what replacements may still add to the line's text.
+  RawCutter(const std::vector<RawFinder>& steps, QVMTokenFactory& factory, TokenArray& out,
+            size_t& growthLeft)
+      : steps_(steps), factory_(factory), out_(out), growthLeft_(growthLeft) {}
 
   // A token of the row: kept as it is unless it is raw text some step
   // cuts; empty raw text is dropped.
@@ -227,12 +229,16 @@ class RawCutter {
   void CutFrom(std::string_view text, size_t step, RawCut& piece);
   // A new token; the cut token of the row is made again first.
   QVMToken* Fresh(TokenKind kind);
+  // Whether `typed` may be replaced by a text `replaced` characters long:
+  // a longer text takes its growth from the line's budget while it lasts.
+  bool TakeGrowth(size_t replaced, size_t typed);
 
   const std::vector<RawFinder>& steps_;
   QVMTokenFactory& factory_;
   TokenArray& out_;
   QVMToken* spare_ = nullptr;
   bool cutBars_ = false;
+  size_t& growthLeft_;
 };
 
 void RawCutter::Cut(QVMToken* token) {
@@ -276,7 +282,10 @@ void RawCutter::CutFrom(std::string_view text, size_t step, RawCut& piece) {
     const std::string_view typed = rest.substr(piece.start, piece.end - piece.start + 1);
     if (piece.kind == TK_RAW) {
       const std::string_view searched = piece.Text().IsEmpty() ? typed : piece.Text().str();
-      Lex(RawText{searched, &piece, typed}, step + 1);
+      if (TakeGrowth(searched.size(), typed.size()))
+        Lex(RawText{searched, &piece, typed}, step + 1);
+      else
+        Lex(RawText{typed}, step + 1);  // read on as if the table lacked it
     } else {
       QVMToken* made = Fresh(piece.kind);
       TokenRow::SetPiece(*made, piece.kind, CString(typed), piece.Text(), piece.SecondText());
@@ -286,6 +295,13 @@ void RawCutter::CutFrom(std::string_view text, size_t step, RawCut& piece) {
     piece = RawCut{};
   } while (!rest.empty() && steps_[step](rest, piece));
   if (!rest.empty()) Lex(RawText{rest}, step + 1);
+}
+
+bool RawCutter::TakeGrowth(size_t replaced, size_t typed) {
+  if (replaced <= typed) return true;
+  if (replaced - typed > growthLeft_) return false;
+  growthLeft_ -= replaced - typed;
+  return true;
 }
 
 QVMToken* RawCutter::Fresh(TokenKind kind) {
@@ -299,10 +315,10 @@ QVMToken* RawCutter::Fresh(TokenKind kind) {
 // The steps over the whole root row, rebuilt in `out` (whose storage the
 // next call reuses); whether they cut a bar.
 bool CutRawTokens(TokenRow& row, const std::vector<RawFinder>& steps, QVMTokenFactory& factory,
-                  TokenArray& out) {
+                  TokenArray& out, size_t& growthLeft) {
   if (steps.empty()) return false;
   out.RemoveAll();
-  RawCutter cutter(steps, factory, out);
+  RawCutter cutter(steps, factory, out, growthLeft);
   for (QVMToken* token : row) cutter.Cut(token);
   row.Tokens().Swap(out);
   return cutter.CutBars();
@@ -319,6 +335,7 @@ void EquationLine::Tokenize(const QVMOptions& options) {
     if (RawFinder finder = characters.Take()) steps.push_back(std::move(finder));
   };
   TokenArray out;
+  size_t growthLeft = kMaxExpansionGrowth;
   for (const TokenizerStep& step : kSteps) {
     if (!step.enabled(options)) continue;
     if (step.characters != nullptr) {
@@ -329,12 +346,12 @@ void EquationLine::Tokenize(const QVMOptions& options) {
     }
     if (!step.pairsBars) continue;
     endCharacters();
-    const bool bars = CutRawTokens(root_, steps, factory_, out);
+    const bool bars = CutRawTokens(root_, steps, factory_, out, growthLeft);
     steps.clear();
     if (bars) PairAbsBars(root_);
   }
   endCharacters();
-  CutRawTokens(root_, steps, factory_, out);
+  CutRawTokens(root_, steps, factory_, out, growthLeft);
   CapBracketNesting(root_);
 }
 

@@ -29,8 +29,10 @@ void GuessLowerCaseVectors(TokenRow& row) {
     if (token->kind != TK_VARIABLE) continue;
     const CString& text = token->text;
     if (text == "x" || text == "y" || text == "z" || text == "Z") forbidden = true;
-    if (IsUnitVectorLetter(*token)) unitVectors = true;
-    else if (seenEqual) forbidden = true;
+    if (IsUnitVectorLetter(*token))
+      unitVectors = true;
+    else if (seenEqual)
+      forbidden = true;
   }
   if (!unitVectors || forbidden) return;
   for (QVMToken* token : row) {
@@ -47,7 +49,9 @@ void SelectLowerCaseVectors(TokenRow& row, const QVMOptions& options) {
   }
 }
 
-bool IsArrow(TokenKind kind) { return kind == TK_IVRIGHT || kind == TK_IVLEFT || kind == TK_IVBOTH; }
+bool IsArrow(TokenKind kind) {
+  return kind == TK_IVRIGHT || kind == TK_IVLEFT || kind == TK_IVBOTH;
+}
 
 }  // namespace
 
@@ -74,7 +78,7 @@ void TokenRow::DetectLowerCaseVectors(const QVMOptions& options) {
 }
 
 // An arrow takes the letter or number after it, or the bracket group after
-// it; brackets around the group (other than bars) are no longer drawn.
+// it; brackets around the group (other than bars) are then not drawn.
 void TokenRow::AttachArrowOperands() {
   if (GetSize() < 2) return;
   const BracketPairs pairs(*this);

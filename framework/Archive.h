@@ -75,10 +75,6 @@ class CArchive {
   void WriteString(const char* text);
   bool ReadString(CString& line);
 
-  // The schema of the object being loaded, for versioned Serialize code.
-  UINT GetObjectSchema() const { return schema_; }
-  void SetObjectSchema(UINT schema) { schema_ = schema; }
-
  private:
   void RequireLoading() const;
   void RequireStoring() const;
@@ -86,5 +82,4 @@ class CArchive {
 
   CFile* file_;
   bool loading_;
-  UINT schema_ = static_cast<UINT>(-1);
 };

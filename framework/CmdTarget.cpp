@@ -17,8 +17,7 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(const AFX_MSGMAP* map, UINT messag
                                               UINT id) {
   for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {
-      if (e->nMessage == message && e->nCode == code && id >= e->nID && id <= e->nLastID)
-        return e;
+      if (e->nMessage == message && e->nCode == code && id >= e->nID && id <= e->nLastID) return e;
     }
   }
   return nullptr;
@@ -78,22 +77,9 @@ void CCmdUI::SetCheck(int check) {
   if (m_pMenu) {
     ::CheckMenuItem(m_pMenu, m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
   } else if (m_pOther && m_pOther->GetSafeHwnd()) {
-    const UINT code = static_cast<UINT>(::SendMessageA(m_pOther->GetSafeHwnd(), WM_GETDLGCODE, 0, 0));
+    const UINT code =
+        static_cast<UINT>(::SendMessageA(m_pOther->GetSafeHwnd(), WM_GETDLGCODE, 0, 0));
     if (code & DLGC_BUTTON) ::SendMessageA(m_pOther->GetSafeHwnd(), BM_SETCHECK, check, 0);
-  }
-}
-
-void CCmdUI::SetRadio(BOOL on) {
-  if (m_pMenu) {
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_STATE;
-    ::GetMenuItemInfoA(m_pMenu, m_nIndex, TRUE, &info);
-    info.fType = on ? (info.fType | MFT_RADIOCHECK) : (info.fType & ~MFT_RADIOCHECK);
-    info.fState = on ? (info.fState | MFS_CHECKED) : (info.fState & ~MFS_CHECKED);
-    ::SetMenuItemInfoA(m_pMenu, m_nIndex, TRUE, &info);
-  } else {
-    SetCheck(on ? 1 : 0);
   }
 }
 

@@ -83,8 +83,7 @@ class CCmdTarget : public CObject {
   virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
   // Finds the first entry for `message` (code, id) up the class chain.
-  static const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message, UINT code,
-                                           UINT id);
+  static const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id);
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -98,7 +97,6 @@ class CCmdUI {
   virtual ~CCmdUI() = default;
   virtual void Enable(BOOL on = TRUE);
   virtual void SetCheck(int check = 1);  // 0 off, 1 checked, 2 indeterminate
-  virtual void SetRadio(BOOL on = TRUE);
   virtual void SetText(const char* text);
   // Lets the next target on the route handle the update too.
   void ContinueRouting() { m_bContinueRouting = TRUE; }
@@ -110,7 +108,6 @@ class CCmdUI {
   UINT m_nID = 0;
   UINT m_nIndex = 0;         // position in m_pMenu
   HMENU m_pMenu = nullptr;   // the menu being updated, or null
-  HMENU m_pSubMenu = nullptr;
   CWnd* m_pOther = nullptr;  // a control being updated, or null
   UINT m_nIndexMax = 0;
   BOOL m_bEnableChanged = FALSE;
@@ -125,7 +122,6 @@ class CTestCmdUI : public CCmdUI {
     m_bEnableChanged = TRUE;
   }
   void SetCheck(int check = 1) override { m_nCheck = check; }
-  void SetRadio(BOOL on = TRUE) override { m_nCheck = on ? 1 : 0; }
   void SetText(const char*) override {}
   BOOL m_bEnabled = TRUE;
   int m_nCheck = 0;
@@ -133,6 +129,7 @@ class CTestCmdUI : public CCmdUI {
 
 // --- message map declaration -------------------------------------------------
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                       \
  protected:                                         \
   static const AFX_MSGMAP* GetThisMessageMap();     \
@@ -244,3 +241,4 @@ class CTestCmdUI : public CCmdUI {
   {WM_REFLECT_BASE + WM_MEASUREITEM, 0, 0, 0,                                     \
    OVELIN_THUNK(self->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(call.lParam)); \
                 call.result = TRUE; return true;)},
+// clang-format on

@@ -108,8 +108,9 @@ class CMap {
  private:
   using Map = std::map<KEY, VALUE>;
   POSITION ToPosition(typename Map::const_iterator it) const {
-    return it == map_.end() ? nullptr
-                            : reinterpret_cast<POSITION>(const_cast<typename Map::value_type*>(&*it));
+    return it == map_.end()
+               ? nullptr
+               : reinterpret_cast<POSITION>(const_cast<typename Map::value_type*>(&*it));
   }
   Map map_;
 };
@@ -164,7 +165,6 @@ class CList {
   }
 
   POSITION GetHeadPosition() const { return ToPosition(head_); }
-  POSITION GetTailPosition() const { return ToPosition(tail_); }
   TYPE& GetNext(POSITION& position) {
     Node* node = Checked(ToNode(position));
     position = ToPosition(node->next);
@@ -173,11 +173,6 @@ class CList {
   const TYPE& GetNext(POSITION& position) const {
     Node* node = Checked(ToNode(position));
     position = ToPosition(node->next);
-    return node->data;
-  }
-  TYPE& GetPrev(POSITION& position) {
-    Node* node = Checked(ToNode(position));
-    position = ToPosition(node->prev);
     return node->data;
   }
   TYPE& GetAt(POSITION position) { return Checked(ToNode(position))->data; }

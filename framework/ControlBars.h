@@ -64,7 +64,6 @@ class CControlBar : public CWnd {
   ~CControlBar() override;
 
   DWORD GetBarStyle() const { return m_dwStyle; }
-  void SetBarStyle(DWORD style) { m_dwStyle = style & CBRS_ALL; }
   // The sides this bar may be docked at (CBRS_ALIGN_ bits).
   void EnableDocking(DWORD dockStyle) { m_dwDockStyle = dockStyle & CBRS_ALIGN_ANY; }
   DWORD GetDockStyle() const { return m_dwDockStyle; }
@@ -123,7 +122,6 @@ class CToolBar : public CControlBar {
   UINT GetItemID(int index) const;
   int CommandToIndex(UINT id) const;
   void GetItemRect(int index, RECT* rect) const;
-  CSize GetImageSize() const { return m_sizeImage; }
   // Hands an image list to the toolbar (TB_SETIMAGELIST, TB_SETHOTIMAGELIST
   // or TB_SETDISABLEDIMAGELIST); the bar owns and frees it, and the list it
   // replaces when that was ours.

@@ -63,17 +63,6 @@ BOOL CStatic::Create(const char* text, DWORD style, const RECT& rect, CWnd* pare
   return CWnd::Create("STATIC", text, style, rect, parent, id);
 }
 
-HICON CStatic::SetIcon(HICON icon) {
-  return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon)));
-}
-
-HICON CStatic::GetIcon() const { return reinterpret_cast<HICON>(SendMessage(STM_GETICON)); }
-
-HBITMAP CStatic::SetBitmap(HBITMAP bitmap) {
-  return reinterpret_cast<HBITMAP>(
-      SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-}
-
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create("COMBOBOX", nullptr, style, rect, parent, id);
 }
@@ -84,10 +73,6 @@ int CComboBox::AddString(const char* text) {
 
 int CComboBox::InsertString(int index, const char* text) {
   return static_cast<int>(SendMessage(CB_INSERTSTRING, index, Text(text)));
-}
-
-int CComboBox::FindString(int startAfter, const char* text) const {
-  return static_cast<int>(SendMessage(CB_FINDSTRING, startAfter, Text(text)));
 }
 
 int CComboBox::FindStringExact(int startAfter, const char* text) const {
@@ -143,8 +128,8 @@ IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 BOOL CToolTipCtrl::Create(CWnd* owner, DWORD style) {
   const DWORD windowStyle = WS_POPUP | TTS_NOPREFIX | style;
   return CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, windowStyle, CW_USEDEFAULT,
-                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner ? owner->GetSafeHwnd() : nullptr,
-                  nullptr);
+                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  owner ? owner->GetSafeHwnd() : nullptr, nullptr);
 }
 
 namespace {

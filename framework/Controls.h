@@ -18,11 +18,6 @@ class CEdit : public CWnd {
   int LineIndex(int line = -1) const;
   int GetLineCount() const;
   void LimitText(int maxChars = 0) { SendMessage(EM_LIMITTEXT, maxChars); }
-  BOOL GetModify() const { return static_cast<BOOL>(SendMessage(EM_GETMODIFY)); }
-  void SetModify(BOOL modified = TRUE) { SendMessage(EM_SETMODIFY, modified); }
-  void SetReadOnly(BOOL readOnly = TRUE) { SendMessage(EM_SETREADONLY, readOnly); }
-  BOOL Undo() { return static_cast<BOOL>(SendMessage(EM_UNDO)); }
-  void EmptyUndoBuffer() { SendMessage(EM_EMPTYUNDOBUFFER); }
   void Cut() { SendMessage(WM_CUT); }
   void Copy() { SendMessage(WM_COPY); }
   void Paste() { SendMessage(WM_PASTE); }
@@ -35,10 +30,6 @@ class CButton : public CWnd {
   BOOL Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
   void SetCheck(int check) { SendMessage(BM_SETCHECK, check); }
-  UINT GetState() const { return static_cast<UINT>(SendMessage(BM_GETSTATE)); }
-  void SetState(BOOL highlight) { SendMessage(BM_SETSTATE, highlight); }
-  UINT GetButtonStyle() const { return GetStyle() & 0xFF; }
-  void SetButtonStyle(UINT style, BOOL redraw = TRUE) { SendMessage(BM_SETSTYLE, style, redraw); }
   // Owner-drawn buttons draw here (reflected WM_DRAWITEM).
   virtual void DrawItem(LPDRAWITEMSTRUCT) {}
 };
@@ -47,9 +38,6 @@ class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
  public:
   BOOL Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
-  HICON SetIcon(HICON icon);
-  HICON GetIcon() const;
-  HBITMAP SetBitmap(HBITMAP bitmap);
 };
 
 class CComboBox : public CWnd {
@@ -63,14 +51,11 @@ class CComboBox : public CWnd {
   int InsertString(int index, const char* text);
   int DeleteString(int index) { return static_cast<int>(SendMessage(CB_DELETESTRING, index)); }
   void ResetContent() { SendMessage(CB_RESETCONTENT); }
-  int FindString(int startAfter, const char* text) const;
   int FindStringExact(int startAfter, const char* text) const;
   int SelectString(int startAfter, const char* text);
   CString GetLBText(int index) const;
   DWORD_PTR GetItemData(int index) const;
   int SetItemData(int index, DWORD_PTR data);
-  void ShowDropDown(BOOL show = TRUE) { SendMessage(CB_SHOWDROPDOWN, show); }
-  BOOL GetDroppedState() const { return static_cast<BOOL>(SendMessage(CB_GETDROPPEDSTATE)); }
   virtual void DrawItem(LPDRAWITEMSTRUCT) {}
   virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
 };
@@ -106,5 +91,7 @@ class CToolTipCtrl : public CWnd {
   void Activate(BOOL activate) { SendMessage(TTM_ACTIVATE, activate); }
   int GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }
   void RelayEvent(MSG* msg) { SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg)); }
-  int SetMaxTipWidth(int width) { return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, width)); }
+  int SetMaxTipWidth(int width) {
+    return static_cast<int>(SendMessage(TTM_SETMAXTIPWIDTH, 0, width));
+  }
 };

@@ -45,7 +45,8 @@ void WriteInteger(CDataExchange* dx, int id, long long value) {
 double ReadDouble(CDataExchange* dx, int id) {
   HWND control = dx->PrepareEditCtrl(id);
   double value = 0;
-  if (!AfxParseDouble(AfxGetWindowText(control), value)) Refuse(dx, AfxLoadString(AFX_IDP_PARSE_REAL));
+  if (!AfxParseDouble(AfxGetWindowText(control), value))
+    Refuse(dx, AfxLoadString(AFX_IDP_PARSE_REAL));
   return value;
 }
 
@@ -206,40 +207,6 @@ void DDX_CBString(CDataExchange* dx, int id, CString& value) {
   if (index == CB_ERR) ::SetWindowTextA(control, value);
 }
 
-void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
-  HWND control = dx->PrepareCtrl(id);
-  if (dx->m_bSaveAndValidate)
-    index = static_cast<int>(::SendMessageA(control, CB_GETCURSEL, 0, 0));
-  else
-    ::SendMessageA(control, CB_SETCURSEL, index, 0);
-}
-
-void DDX_LBString(CDataExchange* dx, int id, CString& value) {
-  HWND control = dx->PrepareCtrl(id);
-  if (dx->m_bSaveAndValidate) {
-    const LRESULT index = ::SendMessageA(control, LB_GETCURSEL, 0, 0);
-    value.Empty();
-    if (index == LB_ERR) return;
-    const LRESULT length = ::SendMessageA(control, LB_GETTEXTLEN, index, 0);
-    if (length == LB_ERR) return;
-    char* buffer = value.GetBuffer(static_cast<int>(length) + 1);
-    ::SendMessageA(control, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer));
-    value.ReleaseBuffer(static_cast<int>(length));
-    return;
-  }
-  const LRESULT index = ::SendMessageA(control, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                       reinterpret_cast<LPARAM>(value.GetString()));
-  ::SendMessageA(control, LB_SETCURSEL, index == LB_ERR ? static_cast<WPARAM>(-1) : index, 0);
-}
-
-void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
-  HWND control = dx->PrepareCtrl(id);
-  if (dx->m_bSaveAndValidate)
-    index = static_cast<int>(::SendMessageA(control, LB_GETCURSEL, 0, 0));
-  else
-    ::SendMessageA(control, LB_SETCURSEL, index, 0);
-}
-
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
   if (control.GetSafeHwnd()) return;
   HWND hWnd = dx->PrepareCtrl(id);
@@ -255,18 +222,6 @@ void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars) {
   }
   if (value.GetLength() <= maxChars) return;
   Refuse(dx, AfxFormatResource(AFX_IDP_PARSE_STRING_SIZE, maxChars));
-}
-
-void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue) {
-  if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
-  Refuse(dx, AfxFormatResource(AFX_IDP_PARSE_INT_RANGE, static_cast<long long>(minValue),
-                               static_cast<long long>(maxValue)));
-}
-
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue) {
-  if (!dx->m_bSaveAndValidate || (value >= minValue && value <= maxValue)) return;
-  Refuse(dx, AfxFormatResource(AFX_IDP_PARSE_UINT_RANGE, static_cast<long long>(minValue),
-                               static_cast<long long>(maxValue)));
 }
 
 void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double minValue, double maxValue) {

@@ -42,15 +42,10 @@ void DDX_Check(CDataExchange* dx, int id, int& value);
 // the checked button, -1 for none.
 void DDX_Radio(CDataExchange* dx, int id, int& value);
 void DDX_CBString(CDataExchange* dx, int id, CString& value);
-void DDX_CBIndex(CDataExchange* dx, int id, int& index);
-void DDX_LBString(CDataExchange* dx, int id, CString& value);
-void DDX_LBIndex(CDataExchange* dx, int id, int& index);
 // Binds `control` to the dialog's control `id` (subclassing it once).
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);
-void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue);
 void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double minValue, double maxValue);
 
 // Strict number parsing as DDX_Text does it: optional blanks around the

@@ -265,12 +265,6 @@ DWORD CDC::GetGlyphOutline(UINT character, UINT format, GLYPHMETRICS* metrics, D
   return ::GetGlyphOutlineA(dc, character, format, metrics, size, buffer, &kIdentity);
 }
 
-CString CDC::GetTextFace() const {
-  char face[LF_FACESIZE] = {};
-  ::GetTextFaceA(QueryHandle(), LF_FACESIZE, face);
-  return CString(face);
-}
-
 bool CDC::LPtoDP(POINT* points, int count) const {
   return ::LPtoDP(QueryHandle(), points, count) != 0;
 }
@@ -418,7 +412,8 @@ bool CMetaFileDC::CreateEnhanced(CDC* reference, const char* fileName, const REC
                                  const char* description) {
   if (m_hDC) return false;
   HDC referenceDC = reference ? reference->m_hDC : nullptr;
-  if (!TakeCreatedDC(::CreateEnhMetaFileA(referenceDC, fileName, bounds, description))) return false;
+  if (!TakeCreatedDC(::CreateEnhMetaFileA(referenceDC, fileName, bounds, description)))
+    return false;
   enhanced_ = true;
   return AttachMeasuringDC(referenceDC);
 }

@@ -85,7 +85,6 @@ class CDC : public CObject {
   // One glyph's outline or bitmap (untransformed, in device units).
   DWORD GetGlyphOutline(UINT character, UINT format, GLYPHMETRICS* metrics, DWORD size,
                         void* buffer) const;
-  CString GetTextFace() const;
   bool LPtoDP(POINT* points, int count = 1) const;
   bool LPtoDP(RECT* rect) const { return LPtoDP(reinterpret_cast<POINT*>(rect), 2); }
   bool DPtoLP(POINT* points, int count = 1) const;

@@ -14,7 +14,9 @@ END_MESSAGE_MAP()
 INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 CDialog::CDialog(UINT templateId, CWnd* parent)
-    : m_lpszTemplateName(MAKEINTRESOURCEA(templateId)), m_pParentWnd(parent), m_nIDHelp(templateId) {}
+    : m_lpszTemplateName(MAKEINTRESOURCEA(templateId)),
+      m_pParentWnd(parent),
+      m_nIDHelp(templateId) {}
 
 CDialog::CDialog(const char* templateName, CWnd* parent)
     : m_lpszTemplateName(templateName), m_pParentWnd(parent) {}
@@ -93,8 +95,8 @@ const DLGTEMPLATE* CDialog::LoadDialogTemplate() const {
 BOOL CDialog::CreateFromTemplate(const DLGTEMPLATE* dialogTemplate, HWND owner) {
   if (!dialogTemplate) return FALSE;
   AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateDialogIndirectParamA(AfxGetInstanceHandle(), dialogTemplate, owner,
-                                           AfxDlgProc, 0);
+  HWND hWnd =
+      ::CreateDialogIndirectParamA(AfxGetInstanceHandle(), dialogTemplate, owner, AfxDlgProc, 0);
   AfxUnhookWindowCreate();
   if (!hWnd) return FALSE;
   if (!m_hWnd) {  // the window exists but was not bound: do not leave it behind
@@ -153,14 +155,9 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 BOOL CDialog::Create(const char* templateName, CWnd* parent) {
   m_lpszTemplateName = templateName;
   m_pParentWnd = parent;
-  if (IS_INTRESOURCE(templateName)) m_nIDHelp = static_cast<UINT>(reinterpret_cast<UINT_PTR>(templateName));
+  if (IS_INTRESOURCE(templateName))
+    m_nIDHelp = static_cast<UINT>(reinterpret_cast<UINT_PTR>(templateName));
   return CreateFromTemplate(LoadDialogTemplate(), parent ? parent->GetSafeHwnd() : nullptr);
-}
-
-BOOL CDialog::CreateIndirect(const DLGTEMPLATE* dialogTemplate, CWnd* parent) {
-  m_lpDialogTemplate = dialogTemplate;
-  m_pParentWnd = parent;
-  return CreateFromTemplate(dialogTemplate, parent ? parent->GetSafeHwnd() : nullptr);
 }
 
 void CDialog::EndDialog(int result) {
@@ -184,10 +181,6 @@ void CDialog::OnOK() {
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::GotoDlgCtrl(CWnd* control) {
-  if (control) ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->GetSafeHwnd()), TRUE);
-}
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CWnd::DefWindowProc(message, wParam, lParam);

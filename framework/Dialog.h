@@ -26,16 +26,11 @@ class CDialog : public CWnd {
   // Modeless creation.
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
   BOOL Create(const char* templateName, CWnd* parent = nullptr);
-  BOOL CreateIndirect(const DLGTEMPLATE* dialogTemplate, CWnd* parent = nullptr);
 
   void EndDialog(int result);
   virtual BOOL OnInitDialog();
   virtual void OnOK();
   virtual void OnCancel();
-  void NextDlgCtrl() const { ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
-  void PrevDlgCtrl() const { ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
-  void GotoDlgCtrl(CWnd* control);
-  void SetDefID(UINT id) { ::SendMessageA(m_hWnd, DM_SETDEFID, id, 0); }
 
   BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -85,8 +85,8 @@ class CDocTemplate : public CCmdTarget {
 class CMultiDocTemplate : public CDocTemplate {
   DECLARE_DYNAMIC(CMultiDocTemplate)
  public:
-  CMultiDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
-                    const CRuntimeClass* frameClass, const CRuntimeClass* viewClass);
+  CMultiDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+                    const CRuntimeClass* viewClass);
 
   CDocument* OpenDocumentFile(const char* pathName, BOOL makeVisible = TRUE) override;
   void SetDefaultTitle(CDocument* doc) override;
@@ -103,14 +103,13 @@ class CDocManager : public CObject {
   virtual void AddDocTemplate(CDocTemplate* docTemplate);
   POSITION GetFirstDocTemplatePosition() const { return templates_.GetHeadPosition(); }
   CDocTemplate* GetNextDocTemplate(POSITION& pos) const { return templates_.GetNext(pos); }
-  int GetDocTemplateCount() const { return templates_.GetCount(); }
 
   virtual CDocument* OpenDocumentFile(const char* fileName);
   virtual BOOL SaveAllModified();
   virtual void CloseAllDocuments(BOOL endSession);
   int GetOpenDocumentCount() const;
-  virtual BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags,
-                                BOOL openFileDialog, CDocTemplate* docTemplate);
+  virtual BOOL DoPromptFileName(CString& fileName, UINT titleId, DWORD flags, BOOL openFileDialog,
+                                CDocTemplate* docTemplate);
   virtual void OnFileNew();
   virtual void OnFileOpen();
   virtual BOOL OnDDECommand(char* command);

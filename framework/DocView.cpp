@@ -177,15 +177,16 @@ void CDocument::ReportSaveLoadException(const char* pathName, const CException* 
   if (dynamic_cast<const CUserException*>(e)) return;  // already reported
   CString text;
   if (const auto* archive = dynamic_cast<const CArchiveException*>(e)) {
-    CArchiveException named(archive->m_cause,
-                            archive->m_strFileName.IsEmpty() ? CString(pathName)
-                                                             : archive->m_strFileName);
+    CArchiveException named(archive->m_cause, archive->m_strFileName.IsEmpty()
+                                                  ? CString(pathName)
+                                                  : archive->m_strFileName);
     text = named.GetErrorMessage();
   } else if (e) {
     text = e->GetErrorMessage();
   }
   if (text.IsEmpty() && defaultPromptId) text.LoadString(defaultPromptId);
-  if (text.IsEmpty()) text = AfxLoadString(saving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
+  if (text.IsEmpty())
+    text = AfxLoadString(saving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
   AfxMessageBox(text, MB_ICONEXCLAMATION);
 }
 
@@ -229,7 +230,8 @@ BOOL CDocument::SaveModified() {
 BOOL CDocument::DoFileSave() {
   const DWORD attributes =
       m_strPathName.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(m_strPathName);
-  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  const bool readOnly =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
   if (m_strPathName.IsEmpty() || readOnly) return DoSave(nullptr);
   return DoSave(m_strPathName);
 }
@@ -252,8 +254,8 @@ BOOL CDocument::DoSave(const char* pathName, BOOL replace) {
       }
     }
     CWinApp* app = AfxGetApp();
-    if (!app || !app->DoPromptFileName(newName, 0, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
-                                                       OFN_OVERWRITEPROMPT,
+    if (!app || !app->DoPromptFileName(newName, 0,
+                                       OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
                                        FALSE, m_pDocTemplate))
       return FALSE;
   }
@@ -421,23 +423,6 @@ void CScrollView::UpdateBars() {
 
 CPoint CScrollView::GetDeviceScrollPosition() const {
   return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT));
-}
-
-CPoint CScrollView::GetScrollPosition() const {
-  POINT position = GetDeviceScrollPosition();
-  HDC dc = ::GetDC(nullptr);
-  const int saved = ::SaveDC(dc);
-  ::SetMapMode(dc, m_nMapMode);
-  ::DPtoLP(dc, &position, 1);
-  ::RestoreDC(dc, saved);
-  ::ReleaseDC(nullptr, dc);
-  return position;
-}
-
-void CScrollView::ScrollToPosition(POINT logical) {
-  const CSize device = LogicalToDevice(CSize(logical.x, logical.y));
-  ScrollByDevice(SB_HORZ, device.cx);
-  ScrollByDevice(SB_VERT, device.cy);
 }
 
 void CScrollView::OnPrepareDC(CDC* dc, CPrintInfo*) {

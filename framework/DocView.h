@@ -137,8 +137,8 @@ class CView : public CWnd {
  private:
   void PrintJob(BOOL direct);
   BOOL RunPrintJob(CDC* dc, CPrintInfo* info);
- protected:
 
+ protected:
   DECLARE_MESSAGE_MAP()
   friend class CDocument;
 };
@@ -165,11 +165,7 @@ class CScrollView : public CView {
   // The sizes in device pixels, as the scroll bars use them.
   CSize GetDeviceTotalSize() const { return m_totalDev; }
   CSize GetDevicePageSize() const { return m_pageDev; }
-  CSize GetDeviceLineSize() const { return m_lineDev; }
-  // The scroll position in logical units.
-  CPoint GetScrollPosition() const;
   CPoint GetDeviceScrollPosition() const;
-  void ScrollToPosition(POINT logical);
 
   // A page being printed starts at the printable area's top-left corner,
   // whatever the scroll position.

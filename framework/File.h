@@ -66,7 +66,6 @@ class CFile {
   virtual bool IsOpen() const;
 
   void SeekToBegin() { Seek(0, begin); }
-  uint64_t SeekToEnd() { return Seek(0, end); }
   const CString& GetFilePath() const { return m_strFileName; }
   CString GetFileName() const;
 

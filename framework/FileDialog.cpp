@@ -56,9 +56,3 @@ CString CFileDialog::GetFileExt() const {
   const int dot = name.ReverseFind('.');
   return dot >= 0 ? name.Mid(dot + 1) : CString();
 }
-
-CString CFileDialog::GetFileTitle() const {
-  const CString name = GetFileName();
-  const int dot = name.ReverseFind('.');
-  return dot >= 0 ? name.Left(dot) : name;
-}

@@ -11,8 +11,7 @@
 
 class CFileDialog {
  public:
-  CFileDialog(BOOL openFileDialog, const char* defaultExt = nullptr,
-              const char* fileName = nullptr,
+  CFileDialog(BOOL openFileDialog, const char* defaultExt = nullptr, const char* fileName = nullptr,
               DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
               CWnd* parent = nullptr);
   virtual ~CFileDialog() = default;
@@ -25,11 +24,8 @@ class CFileDialog {
   CString GetPathName() const { return fileName_; }
   CString GetFileName() const;
   CString GetFileExt() const;
-  CString GetFileTitle() const;
   // Sets the chosen path (for a hook answering the dialog).
   void SetPathName(const char* path);
-  // The filter as given, with "|" separators.
-  const CString& GetFilter() const { return filterText_; }
 
   BOOL m_bOpenFileDialog;
   OPENFILENAMEA m_ofn{};

@@ -43,8 +43,9 @@ CString FrameTitle(UINT resourceId) {
 
 // Our window class with the icon of `resourceId`, when there is one.
 const char* FrameClass(UINT resourceId) {
-  HICON icon = ::LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(14)),
-                           MAKEINTRESOURCEA(resourceId));  // RT_GROUP_ICON
+  HICON icon =
+      ::LoadIconA(AfxFindResourceHandle(MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(14)),
+                  MAKEINTRESOURCEA(resourceId));  // RT_GROUP_ICON
   return AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, IDC_ARROW),
                              reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), icon);
 }
@@ -83,8 +84,7 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
 }
 
 BOOL CFrameWnd::Create(const char* className, const char* title, DWORD style, const RECT& rect,
-                       CWnd* parent, const char* menuName, DWORD exStyle,
-                       CCreateContext* context) {
+                       CWnd* parent, const char* menuName, DWORD exStyle, CCreateContext* context) {
   m_strTitle = title;
   HMENU menu = menuName
                    ? ::LoadMenuA(AfxFindResourceHandle(menuName, MAKEINTRESOURCEA(4)), menuName)
@@ -370,8 +370,8 @@ bool ReadDDECommand(HGLOBAL handle, SIZE_T maxLength, CString& command) {
 }
 
 LRESULT CFrameWnd::OnDDETerminate(WPARAM client, LPARAM) {
-  ::PostMessageA(reinterpret_cast<HWND>(client), WM_DDE_TERMINATE,
-                 reinterpret_cast<WPARAM>(m_hWnd), 0);
+  ::PostMessageA(reinterpret_cast<HWND>(client), WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(m_hWnd),
+                 0);
   return 0;
 }
 
@@ -424,24 +424,19 @@ LRESULT CMDIFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
   BOOL isMaximized = FALSE;
-  HWND active = m_hWndMDIClient ? reinterpret_cast<HWND>(::SendMessageA(
-                                      m_hWndMDIClient, WM_MDIGETACTIVE, 0,
-                                      reinterpret_cast<LPARAM>(&isMaximized)))
-                                : nullptr;
+  HWND active = m_hWndMDIClient
+                    ? reinterpret_cast<HWND>(::SendMessageA(m_hWndMDIClient, WM_MDIGETACTIVE, 0,
+                                                            reinterpret_cast<LPARAM>(&isMaximized)))
+                    : nullptr;
   if (maximized) *maximized = isMaximized;
   CWnd* wnd = FromHandlePermanent(active);
   return wnd && wnd->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)) ? static_cast<CMDIChildWnd*>(wnd)
-                                                            : nullptr;
+                                                           : nullptr;
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* child) {
   ::SendMessageA(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child->GetSafeHwnd()),
                  0);
-}
-
-CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
-  CMDIChildWnd* child = MDIGetActive();
-  return child ? static_cast<CFrameWnd*>(child) : this;
 }
 
 void CMDIFrameWnd::SetFrameMenu(HMENU menu) {
@@ -463,8 +458,8 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
   BOOL maximized = FALSE;
   CMDIChildWnd* child = MDIGetActive(&maximized);
   const bool named = addToTitle && child && child->GetActiveDocument() && !maximized;
-  const CString text = TitleWithDocument(named ? AfxGetWindowText(child->m_hWnd).GetString()
-                                               : nullptr);
+  const CString text =
+      TitleWithDocument(named ? AfxGetWindowText(child->m_hWnd).GetString() : nullptr);
   if (text == m_strGivenTitle) return;
   m_strGivenTitle = text;
   ::SetWindowTextA(m_hWnd, text);
@@ -563,8 +558,7 @@ CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
 }
 
 // Shares the template's menu and accelerators instead of loading its own.
-BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent,
-                             CCreateContext* context) {
+BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   m_nIDResource = resourceId;
   const CString title = FrameTitle(resourceId);
   if (context && context->m_pNewDocTemplate) {
@@ -584,8 +578,8 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent,
   return Create(className, title, style, rectDefault, static_cast<CMDIFrameWnd*>(frame), context);
 }
 
-BOOL CMDIChildWnd::Create(const char* className, const char* title, DWORD style,
-                          const RECT& rect, CMDIFrameWnd* parent, CCreateContext* context) {
+BOOL CMDIChildWnd::Create(const char* className, const char* title, DWORD style, const RECT& rect,
+                          CMDIFrameWnd* parent, CCreateContext* context) {
   if (!parent) {
     CWnd* main = AfxGetMainWnd();
     if (!main || !main->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd))) return FALSE;
@@ -593,17 +587,31 @@ BOOL CMDIChildWnd::Create(const char* className, const char* title, DWORD style,
   }
   m_strTitle = title;
   const bool byDefault = CRect(rect) == rectDefault;
-  CREATESTRUCTA cs{context, AfxGetInstanceHandle(), nullptr, parent->m_hWndMDIClient,
+  CREATESTRUCTA cs{context,
+                   AfxGetInstanceHandle(),
+                   nullptr,
+                   parent->m_hWndMDIClient,
                    byDefault ? CW_USEDEFAULT : rect.bottom - rect.top,
                    byDefault ? CW_USEDEFAULT : rect.right - rect.left,
-                   byDefault ? CW_USEDEFAULT : rect.top, byDefault ? CW_USEDEFAULT : rect.left,
-                   static_cast<LONG>(style | WS_CHILD), title, className, WS_EX_MDICHILD};
+                   byDefault ? CW_USEDEFAULT : rect.top,
+                   byDefault ? CW_USEDEFAULT : rect.left,
+                   static_cast<LONG>(style | WS_CHILD),
+                   title,
+                   className,
+                   WS_EX_MDICHILD};
   if (!PreCreateWindow(cs)) {
     PostNcDestroy();
     return FALSE;
   }
-  MDICREATESTRUCTA mcs{cs.lpszClass, cs.lpszName, cs.hInstance, cs.x, cs.y, cs.cx, cs.cy,
-                       static_cast<DWORD>(cs.style), reinterpret_cast<LPARAM>(context)};
+  MDICREATESTRUCTA mcs{cs.lpszClass,
+                       cs.lpszName,
+                       cs.hInstance,
+                       cs.x,
+                       cs.y,
+                       cs.cx,
+                       cs.cy,
+                       static_cast<DWORD>(cs.style),
+                       reinterpret_cast<LPARAM>(context)};
   AfxHookWindowCreate(this);
   HWND hWnd = reinterpret_cast<HWND>(
       ::SendMessageA(parent->m_hWndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
@@ -628,16 +636,6 @@ BOOL CMDIChildWnd::DestroyWindow() {
 
 void CMDIChildWnd::MDIActivate() {
   if (CMDIFrameWnd* frame = GetMDIFrame()) frame->MDIActivate(this);
-}
-
-void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }
-
-void CMDIChildWnd::MDIMaximize() {
-  ::SendMessageA(::GetParent(m_hWnd), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(m_hWnd), 0);
-}
-
-void CMDIChildWnd::MDIRestore() {
-  ::SendMessageA(::GetParent(m_hWnd), WM_MDIRESTORE, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
 void CMDIChildWnd::ActivateFrame(int cmdShow) {

@@ -62,13 +62,12 @@ class CFrameWnd : public CWnd {
   virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* parent = nullptr, CCreateContext* context = nullptr);
   BOOL Create(const char* className, const char* title, DWORD style = WS_OVERLAPPEDWINDOW,
-              const RECT& rect = rectDefault, CWnd* parent = nullptr, const char* menuName = nullptr,
-              DWORD exStyle = 0, CCreateContext* context = nullptr);
+              const RECT& rect = rectDefault, CWnd* parent = nullptr,
+              const char* menuName = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
 
   virtual CView* GetActiveView() const { return m_pViewActive; }
   void SetActiveView(CView* view, BOOL notify = TRUE);
   virtual CDocument* GetActiveDocument();
-  virtual CFrameWnd* GetActiveFrame() { return this; }
   virtual void ActivateFrame(int cmdShow = -1);
   virtual void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
   virtual void OnUpdateFrameTitle(BOOL addToTitle);
@@ -168,14 +167,15 @@ class CMDIFrameWnd : public CFrameWnd {
   CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
   void MDIActivate(CWnd* child);
   void MDICascade() { ::SendMessageA(m_hWndMDIClient, WM_MDICASCADE, 0, 0); }
-  void MDITile(int how = MDITILE_HORIZONTAL) { ::SendMessageA(m_hWndMDIClient, WM_MDITILE, how, 0); }
+  void MDITile(int how = MDITILE_HORIZONTAL) {
+    ::SendMessageA(m_hWndMDIClient, WM_MDITILE, how, 0);
+  }
   void MDIIconArrange() { ::SendMessageA(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); }
   // The popup that lists the child windows ("Window"): the last but one.
   virtual HMENU GetWindowMenuPopup(HMENU menuBar);
   // Puts a child's shared menu (or the default one) on the menu bar.
   void SetFrameMenu(HMENU menu);
 
-  CFrameWnd* GetActiveFrame() override;
   CView* GetActiveView() const override { return nullptr; }
   void OnUpdateFrameTitle(BOOL addToTitle) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -198,7 +198,8 @@ class CMDIFrameWnd : public CFrameWnd {
 class CMDIChildWnd : public CFrameWnd {
   DECLARE_DYNCREATE(CMDIChildWnd)
  public:
-  BOOL LoadFrame(UINT resourceId, DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+  BOOL LoadFrame(UINT resourceId,
+                 DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
   BOOL Create(const char* className, const char* title,
               DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
@@ -206,9 +207,6 @@ class CMDIChildWnd : public CFrameWnd {
               CCreateContext* context = nullptr);
   CMDIFrameWnd* GetMDIFrame() const;
   void MDIActivate();
-  void MDIDestroy();
-  void MDIMaximize();
-  void MDIRestore();
 
   void ActivateFrame(int cmdShow = -1) override;
   void OnUpdateFrameTitle(BOOL addToTitle) override;

@@ -168,12 +168,6 @@ bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
   return TakeCreated(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
 }
 
-bool CBitmap::LoadBitmap(UINT resourceId) {
-  return TakeCreated(::LoadBitmapA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId)));
-}
-
-int CBitmap::GetBitmap(BITMAP* bitmap) const { return GetObject(sizeof(BITMAP), bitmap); }
-
 CBitmap* CBitmap::FromHandle(HBITMAP bitmap) { return GdiTemporary<CBitmap>(bitmap); }
 
 // --------------------------------------------------------------- CPalette

@@ -107,8 +107,6 @@ class CBitmap : public CGdiObject {
   operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
   bool CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
   bool CreateCompatibleBitmap(CDC* dc, int width, int height);
-  bool LoadBitmap(UINT resourceId);
-  int GetBitmap(BITMAP* bitmap) const;
   static CBitmap* FromHandle(HBITMAP bitmap);
 };
 

@@ -49,13 +49,9 @@ class CRect : public RECT {
   int Height() const { return bottom - top; }
   CSize Size() const { return CSize(Width(), Height()); }
   CPoint TopLeft() const { return CPoint(left, top); }
-  CPoint BottomRight() const { return CPoint(right, bottom); }
   CPoint CenterPoint() const { return CPoint((left + right) / 2, (top + bottom) / 2); }
   bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
-  bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
   bool PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-  void SetRect(int l, int t, int r, int b) { *this = CRect(l, t, r, b); }
-  void SetRectEmpty() { SetRect(0, 0, 0, 0); }
   void OffsetRect(int dx, int dy) {
     left += dx;
     right += dx;

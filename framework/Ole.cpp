@@ -246,13 +246,6 @@ void COleTemplateServer::RevokeAll() {
   for (COleTemplateServer* server : Servers()) server->Revoke();
 }
 
-COleTemplateServer* COleTemplateServer::FromDocument(const CDocument* doc) {
-  if (!doc) return nullptr;
-  for (COleTemplateServer* server : Servers())
-    if (server->docTemplate_ && server->docTemplate_ == doc->GetDocTemplate()) return server;
-  return nullptr;
-}
-
 // Per user; mirrored under HKEY_CLASSES_ROOT where the per-user keys are not
 // visible there, because COM looks classes up through that view.
 BOOL COleTemplateServer::UpdateRegistry(OLE_APPTYPE, const char**, const char**, BOOL registering) {

@@ -59,7 +59,6 @@ class COleTemplateServer : public CObject {
   // Offers the class factory to COM (CoRegisterClassObject).
   BOOL Register();
   void Revoke();
-  BOOL IsRegistered() const { return cookie_ != 0; }
   // Every connected template server.
   static BOOL RegisterAll();
   static void RevokeAll();
@@ -72,8 +71,6 @@ class COleTemplateServer : public CObject {
 
   REFCLSID GetClassID() const { return clsid_; }
   CDocTemplate* GetDocTemplate() const { return docTemplate_; }
-  // The server whose template made `doc`, or null.
-  static COleTemplateServer* FromDocument(const CDocument* doc);
 
   // IClassFactory::CreateInstance: a new embedded document of the template.
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out);

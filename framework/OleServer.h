@@ -56,7 +56,6 @@ class COleServerDoc : public COleDocument {
   IOleClientSite* GetClientSite() const { return m_pClientSite; }
   BOOL IsEmbedded() const { return m_bEmbedded; }
   const CString& GetHostApp() const { return m_strHostApp; }
-  const CString& GetHostObj() const { return m_strHostObj; }
   // The class id containers know the object by.
   CLSID m_clsid{};
 

@@ -32,8 +32,6 @@ class COleStreamFile : public CFile {
   void Abort() override;
   bool IsOpen() const override { return stream_ != nullptr; }
 
-  IStream* GetStream() const { return stream_; }
-
  private:
   [[noreturn]] void ThrowHresult(HRESULT result) const;
   IStream* stream_ = nullptr;

@@ -17,7 +17,6 @@ class CPrintInfo {
   CPrintInfo(const CPrintInfo&) = delete;
   CPrintInfo& operator=(const CPrintInfo&) = delete;
 
-  void SetMinPage(UINT page) { m_pd.nMinPage = static_cast<WORD>(page); }
   void SetMaxPage(UINT page) { m_pd.nMaxPage = static_cast<WORD>(page); }
   UINT GetMinPage() const { return m_pd.nMinPage; }
   UINT GetMaxPage() const { return m_pd.nMaxPage; }

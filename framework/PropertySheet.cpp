@@ -59,16 +59,6 @@ BOOL CPropertyPage::OnApply() {
 
 void CPropertyPage::OnReset() { OnCancel(); }
 
-void CPropertyPage::SetModified(BOOL changed) {
-  if (!sheet_ || !sheet_->GetSafeHwnd()) return;
-  ::SendMessageA(sheet_->GetSafeHwnd(), changed ? PSM_CHANGED : PSM_UNCHANGED,
-                 reinterpret_cast<WPARAM>(m_hWnd), 0);
-}
-
-void CPropertyPage::CancelToClose() {
-  if (sheet_ && sheet_->GetSafeHwnd()) ::SendMessageA(sheet_->GetSafeHwnd(), PSM_CANCELTOCLOSE, 0, 0);
-}
-
 // The sheet's notifications; their answers go back as the message result
 // (and in DWLP_MSGRESULT, where the sheet may look for them).
 BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -137,14 +127,6 @@ BOOL CPropertySheet::SetActivePage(int index) {
   return static_cast<BOOL>(::SendMessageA(m_hWnd, PSM_SETCURSEL, index, 0));
 }
 
-int CPropertySheet::GetActiveIndex() const {
-  if (!m_hWnd) return static_cast<int>(startPage_);
-  HWND current = reinterpret_cast<HWND>(::SendMessageA(m_hWnd, PSM_GETCURRENTPAGEHWND, 0, 0));
-  for (int i = 0; i < GetPageCount(); ++i)
-    if (pages_[static_cast<size_t>(i)]->GetSafeHwnd() == current) return i;
-  return static_cast<int>(startPage_);
-}
-
 // The sheet is over once it has no current page (OK or Cancel pressed).
 BOOL CPropertySheet::ContinueModal() {
   if (!CWnd::ContinueModal()) return FALSE;
@@ -153,7 +135,8 @@ BOOL CPropertySheet::ContinueModal() {
 
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
   if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
-  return static_cast<BOOL>(::SendMessageA(m_hWnd, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg)));
+  return static_cast<BOOL>(
+      ::SendMessageA(m_hWnd, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(msg)));
 }
 
 INT_PTR CPropertySheet::DoModal() {

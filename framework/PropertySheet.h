@@ -31,10 +31,6 @@ class CPropertyPage : public CDialog {
   virtual BOOL OnQueryCancel() { return TRUE; }
   void OnOK() override {}
   void OnCancel() override {}
-  // Enables the sheet's Apply button (TRUE) or disables it.
-  void SetModified(BOOL changed = TRUE);
-  void CancelToClose();
-  CPropertySheet* GetSheet() const { return sheet_; }
 
   PROPSHEETPAGEA m_psp{};
 
@@ -63,8 +59,6 @@ class CPropertySheet : public CWnd {
   int GetPageIndex(const CPropertyPage* page) const;
   BOOL SetActivePage(int index);
   BOOL SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
-  int GetActiveIndex() const;
-  CPropertyPage* GetActivePage() const { return GetPage(GetActiveIndex()); }
   void SetTitle(const char* title) { caption_ = title; }
   void PressButton(int button) { ::SendMessageA(m_hWnd, PSM_PRESSBUTTON, button, 0); }
 

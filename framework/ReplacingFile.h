@@ -31,8 +31,6 @@ class CReplacingFile : public CFile {
   // place; throws CFileException (and removes the temporary file) on failure.
   void Commit();
 
-  const CString& GetTemporaryPath() const { return temporary_; }
-
   // Whether `path` names a file marked read-only.
   static bool IsReadOnly(const char* path);
   // Removes the temporary files of earlier saves of `target` that no one

@@ -22,10 +22,6 @@ char LowerAscii(char ch) {
   return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
 }
 
-char UpperAscii(char ch) {
-  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
 HINSTANCE g_resourceHandle = nullptr;
 
 }  // namespace
@@ -101,9 +97,7 @@ CString operator+(char a, const CString& b) {
   return r;
 }
 
-int CString::Compare(const char* text) const {
-  return std::strcmp(s_.c_str(), text ? text : "");
-}
+int CString::Compare(const char* text) const { return std::strcmp(s_.c_str(), text ? text : ""); }
 
 int CString::CompareNoCase(const char* text) const {
   const char* a = s_.c_str();
@@ -162,14 +156,6 @@ CString CString::Left(int count) const {
 CString CString::Right(int count) const {
   const size_t n = ClampIndex(count, s_.size());
   return CString(std::string_view(s_).substr(s_.size() - n));
-}
-
-CString CString::SpanIncluding(const char* set) const {
-  return Left(static_cast<int>(std::strspn(s_.c_str(), set ? set : "")));
-}
-
-CString CString::SpanExcluding(const char* set) const {
-  return Left(static_cast<int>(std::strcspn(s_.c_str(), set ? set : "")));
 }
 
 int CString::Find(char ch, int start) const {
@@ -289,16 +275,6 @@ CString& CString::MakeLower() {
   return *this;
 }
 
-CString& CString::MakeUpper() {
-  for (char& c : s_) c = UpperAscii(c);
-  return *this;
-}
-
-CString& CString::MakeReverse() {
-  std::reverse(s_.begin(), s_.end());
-  return *this;
-}
-
 CString CString::Tokenize(const char* delimiters, int& start) const {
   const std::string_view set(delimiters ? delimiters : "");
   if (start >= 0 && static_cast<size_t>(start) < s_.size()) {
@@ -339,7 +315,8 @@ HINSTANCE AfxGetResourceHandle() { return g_resourceHandle; }
 namespace {
 
 // String `id` of `module` into `text`; false when the module lacks it.
-bool LoadStringFrom([[maybe_unused]] HINSTANCE module, [[maybe_unused]] UINT id, std::string& text) {
+bool LoadStringFrom([[maybe_unused]] HINSTANCE module, [[maybe_unused]] UINT id,
+                    std::string& text) {
   text.clear();
 #ifdef _WIN32
   // String-table entries are short; a longer one is cut at the buffer.

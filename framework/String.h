@@ -36,7 +36,6 @@ class CString {
   CString& operator+=(const char* text);
   CString& operator+=(char ch);
   void Append(const char* text, int length);
-  void AppendChar(char ch) { s_.push_back(ch); }
 
   friend CString operator+(const CString& a, const CString& b);
   friend CString operator+(const CString& a, const char* b);
@@ -68,8 +67,6 @@ class CString {
   CString Mid(int first, int count) const;
   CString Left(int count) const;
   CString Right(int count) const;
-  CString SpanIncluding(const char* set) const;
-  CString SpanExcluding(const char* set) const;
 
   // Positions are byte offsets; -1 when not found.
   int Find(char ch, int start = 0) const;
@@ -94,8 +91,6 @@ class CString {
   CString& Trim(char ch);
   CString& Trim(const char* set);
   CString& MakeLower();
-  CString& MakeUpper();
-  CString& MakeReverse();
 
   // Next token after `start`, skipping leading delimiters; `start` becomes -1
   // and the result empty when no token is left.

@@ -249,8 +249,7 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
 }
 
 HWND CWnd::UnsubclassWindow() {
-  if (m_pfnSuper)
-    ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+  if (m_pfnSuper) ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
   m_pfnSuper = nullptr;
   return Detach();
 }
@@ -281,18 +280,17 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs) {
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
-                    int x, int y, int width, int height, HWND parent, HMENU idOrMenu,
-                    void* param) {
-  CREATESTRUCTA cs{param, ::GetModuleHandleA(nullptr), idOrMenu, parent, height, width, y, x,
-                   static_cast<LONG>(style), windowName, className, exStyle};
+                    int x, int y, int width, int height, HWND parent, HMENU idOrMenu, void* param) {
+  CREATESTRUCTA cs{param, ::GetModuleHandleA(nullptr), idOrMenu,   parent,    height, width, y,
+                   x,     static_cast<LONG>(style),    windowName, className, exStyle};
   if (!PreCreateWindow(cs)) {
     PostNcDestroy();
     return FALSE;
   }
   AfxHookWindowCreate(this);
-  HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y,
-                                cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
-                                cs.lpCreateParams);
+  HWND hWnd =
+      ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
+                        cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
   AfxUnhookWindowCreate();
   return hWnd != nullptr;
 }
@@ -300,8 +298,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                     const RECT& rect, CWnd* parent, UINT id, void* param) {
   return CreateEx(exStyle, className, windowName, style, rect.left, rect.top,
-                  rect.right - rect.left, rect.bottom - rect.top,
-                  parent ? parent->m_hWnd : nullptr,
+                  rect.right - rect.left, rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), param);
 }
 
@@ -333,8 +330,6 @@ LRESULT CWnd::Default() {
   return DefWindowProc(msg.message, msg.wParam, msg.lParam);
 }
 
-const MSG* CWnd::GetCurrentMessage() { return &State().current; }
-
 // Commands and notifications go to OnCommand/OnNotify; control messages are
 // offered to the control first; everything else is looked up in the map.
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -346,8 +341,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
       if (!OnCommand(wParam, lParam)) return FALSE;
       *result = 0;
       return TRUE;
-    case WM_NOTIFY:
-      return OnNotify(wParam, lParam, result);
+    case WM_NOTIFY: return OnNotify(wParam, lParam, result);
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlType != ODT_MENU &&
@@ -358,15 +352,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_MEASUREITEM: {
       const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
       if (item->CtlType != ODT_MENU &&
-          ReflectToChild(this, ::GetDlgItem(m_hWnd, static_cast<int>(item->CtlID)), message,
-                         wParam, lParam, result))
+          ReflectToChild(this, ::GetDlgItem(m_hWnd, static_cast<int>(item->CtlID)), message, wParam,
+                         lParam, result))
         return TRUE;
       break;
     }
     case WM_HSCROLL:
     case WM_VSCROLL:
-      if (lParam && ReflectToChild(this, reinterpret_cast<HWND>(lParam), message, wParam, lParam,
-                                   result))
+      if (lParam &&
+          ReflectToChild(this, reinterpret_cast<HWND>(lParam), message, wParam, lParam, result))
         return TRUE;
       break;
     default:
@@ -407,8 +401,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
   auto* header = reinterpret_cast<NMHDR*>(lParam);
-  if (header->hwndFrom &&
-      ReflectToChild(this, header->hwndFrom, WM_NOTIFY, 0, lParam, result))
+  if (header->hwndFrom && ReflectToChild(this, header->hwndFrom, WM_NOTIFY, 0, lParam, result))
     return TRUE;
   AFX_NOTIFY notify{result, header};
   return OnCmdMsg(static_cast<UINT>(header->idFrom), MAKELONG(header->code, WM_NOTIFY), &notify,
@@ -530,7 +523,8 @@ void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler) {
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep,
                                     BOOL onlyPermanent) {
   for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetNextWindow(child, GW_HWNDNEXT)) {
-    if (!onlyPermanent || FromHandlePermanent(child)) ::SendMessageA(child, message, wParam, lParam);
+    if (!onlyPermanent || FromHandlePermanent(child))
+      ::SendMessageA(child, message, wParam, lParam);
     if (deep && ::GetTopWindow(child)) {
       CWnd relay;
       relay.m_hWnd = child;
@@ -543,7 +537,6 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
 // --- relatives -------------------------------------------------------------------------
 
 CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-CWnd* CWnd::GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
 CWnd* CWnd::GetFocus() { return FromHandle(::GetFocus()); }
 CWnd* CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
@@ -685,15 +678,6 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
   return ModifyStyleWord(m_hWnd, GWL_EXSTYLE, remove, add, flags);
-}
-
-HICON CWnd::SetIcon(HICON icon, BOOL big) {
-  return reinterpret_cast<HICON>(
-      SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
-}
-
-HICON CWnd::GetIcon(BOOL big) const {
-  return reinterpret_cast<HICON>(SendMessage(WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
 }
 
 void CWnd::SetFont(HFONT font, BOOL redraw) {

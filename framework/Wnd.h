@@ -63,11 +63,10 @@ class CWnd : public CCmdTarget {
   static void DeleteThreadState();
 
   // --- creation and binding ---
-  virtual BOOL Create(const char* className, const char* windowName, DWORD style,
-                      const RECT& rect, CWnd* parent, UINT id, void* context = nullptr);
-  BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
-                int x, int y, int width, int height, HWND parent, HMENU idOrMenu,
-                void* param = nullptr);
+  virtual BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
+                      CWnd* parent, UINT id, void* context = nullptr);
+  BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x,
+                int y, int width, int height, HWND parent, HMENU idOrMenu, void* param = nullptr);
   BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                 const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
   virtual BOOL DestroyWindow();
@@ -98,7 +97,6 @@ class CWnd : public CCmdTarget {
 
   // The default processing of the message being handled now.
   LRESULT Default();
-  static const MSG* GetCurrentMessage();
 
   // Moves data between controls and members; false when validation failed.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
@@ -110,7 +108,6 @@ class CWnd : public CCmdTarget {
 
   // --- relatives ---
   CWnd* GetParent() const;
-  CWnd* GetOwner() const;
   CWnd* GetDlgItem(int id) const;
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
   int SetDlgCtrlID(int id);
@@ -141,7 +138,9 @@ class CWnd : public CCmdTarget {
   void ClientToScreen(POINT* point) const { ::ClientToScreen(m_hWnd, point); }
   void ClientToScreen(RECT* rect) const;
   void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
-  void InvalidateRect(const RECT* rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
+  void InvalidateRect(const RECT* rect, BOOL erase = TRUE) {
+    ::InvalidateRect(m_hWnd, rect, erase);
+  }
   void ValidateRect(const RECT* rect) { ::ValidateRect(m_hWnd, rect); }
   BOOL RedrawWindow(const RECT* rect = nullptr, HRGN region = nullptr,
                     UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
@@ -163,8 +162,6 @@ class CWnd : public CCmdTarget {
   HMENU GetMenu() const { return ::GetMenu(m_hWnd); }
   BOOL SetMenu(HMENU menu) { return ::SetMenu(m_hWnd, menu); }
   void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
-  HICON SetIcon(HICON icon, BOOL big);
-  HICON GetIcon(BOOL big) const;
   void SetFont(HFONT font, BOOL redraw = TRUE);
   HFONT GetFont() const;
   void DragAcceptFiles(BOOL accept = TRUE) { ::DragAcceptFiles(m_hWnd, accept); }
@@ -287,6 +284,7 @@ BOOL AfxWalkPreTranslateTree(HWND stop, MSG* msg);
 
 // --- standard window message entries ----------------------------------------------
 
+// clang-format off
 #define OVELIN_POINT(l) CPoint(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)))
 #define OVELIN_WND(h) CWnd::FromHandle(reinterpret_cast<HWND>(h))
 
@@ -358,3 +356,4 @@ BOOL AfxWalkPreTranslateTree(HWND stop, MSG* msg);
 #define ON_WM_ENABLE() {WM_ENABLE, 0, 0, 0, OVELIN_THUNK(self->OnEnable(static_cast<BOOL>(call.wParam)); return true;)},
 #define ON_WM_WINDOWPOSCHANGED() \
   {WM_WINDOWPOSCHANGED, 0, 0, 0, OVELIN_THUNK(self->OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(call.lParam)); return true;)},
+// clang-format on

@@ -30,7 +30,8 @@ void GifCodeWriter::Put(uint32_t code, int width) {
 void GifCodeWriter::FlushBlock() {
   if (count_ == 0) return;
   const BYTE size = static_cast<BYTE>(count_);
-  if (!file_->PutC(size) || file_->Write(block_, 1, count_) != static_cast<size_t>(count_)) failed_ = true;
+  if (!file_->PutC(size) || file_->Write(block_, 1, count_) != static_cast<size_t>(count_))
+    failed_ = true;
   count_ = 0;
 }
 
@@ -70,8 +71,13 @@ namespace {
 class GifCodeOutput {
  public:
   GifCodeOutput(ImageFile* file, int initBits)
-      : writer_(file, 254), initBits_(initBits), width_(initBits), maxCode_((1 << initBits) - 1),
-        clear_(1 << (initBits - 1)), end_(clear_ + 1), nextFree_(clear_ + 2) {}
+      : writer_(file, 254),
+        initBits_(initBits),
+        width_(initBits),
+        maxCode_((1 << initBits) - 1),
+        clear_(1 << (initBits - 1)),
+        end_(clear_ + 1),
+        nextFree_(clear_ + 2) {}
 
   void Output(int code) {
     writer_.Put(static_cast<uint32_t>(code), width_);
@@ -173,8 +179,13 @@ namespace {
 class GifRleEncoder {
  public:
   GifRleEncoder(ImageFile* file, int initBits)
-      : writer_(file, 255), initBits_(initBits), clear_(1 << (initBits - 1)), end_(clear_ + 1),
-        base_(clear_ + 2), bumpInit_(clear_ - 1), clearInit_(initBits <= 3 ? 9 : clear_ - 2),
+      : writer_(file, 255),
+        initBits_(initBits),
+        clear_(1 << (initBits - 1)),
+        end_(clear_ + 1),
+        base_(clear_ + 2),
+        bumpInit_(clear_ - 1),
+        clearInit_(initBits <= 3 ? 9 : clear_ - 2),
         maxCodes_(4093 - clear_) {}
 
   bool Run(const RasterImage& image);
@@ -298,18 +309,25 @@ void GifRleEncoder::FlushWithTable(int count) {
   MaxOutClear();
   for (; repeats > 0; --repeats) OutputPlain(base_ + tableMax_ - 2);
   if (leftover) {
-    if (justCleared_) FlushFromClear(leftover);
-    else if (leftover == 1) OutputPlain(runValue_);
-    else OutputPlain(base_ + leftover - 2);
+    if (justCleared_)
+      FlushFromClear(leftover);
+    else if (leftover == 1)
+      OutputPlain(runValue_);
+    else
+      OutputPlain(base_ + leftover - 2);
   }
   ResetOutClear();
 }
 
 void GifRleEncoder::Flush() {
-  if (runLength_ == 1) OutputPlain(runValue_);
-  else if (justCleared_) FlushFromClear(runLength_);
-  else if (tableMax_ < 2 || tableValue_ != runValue_) FlushClearOrRepeat(runLength_);
-  else FlushWithTable(runLength_);
+  if (runLength_ == 1)
+    OutputPlain(runValue_);
+  else if (justCleared_)
+    FlushFromClear(runLength_);
+  else if (tableMax_ < 2 || tableValue_ != runValue_)
+    FlushClearOrRepeat(runLength_);
+  else
+    FlushWithTable(runLength_);
   runLength_ = 0;
 }
 
@@ -383,19 +401,13 @@ int GifLzwDecoder::Refill() {
       continue;
     }
     if (previous_ < 0) {
-      if (code > clear_) {
-        ++badCodes_;
-        continue;
-      }
+      if (code > clear_) continue;
       previous_ = first_ = code;
       return code;
     }
     const int incoming = code;
     // A code beyond the table is taken as the previous string plus its first pixel.
-    if (code > nextFree_) {
-      ++badCodes_;
-      code = nextFree_;
-    }
+    if (code > nextFree_) code = nextFree_;
     int next = code;
     if (code == nextFree_) {
       stack_[stackTop_++] = static_cast<BYTE>(first_);

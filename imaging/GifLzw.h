@@ -67,7 +67,6 @@ class GifLzwDecoder {
     if (stackTop_ > 0) return stack_[--stackTop_];
     return Refill();
   }
-  int BadCodes() const { return badCodes_; }
   // Passes over the rest of the frame's sub-blocks, up to the terminator.
   void SkipRest();
 
@@ -91,7 +90,6 @@ class GifLzwDecoder {
   int blockPos_ = 0;
   bool ended_ = false;
   bool terminatorSeen_ = false;
-  int badCodes_ = 0;
   uint16_t prefix_[4096] = {};
   BYTE suffix_[4096] = {};
   BYTE stack_[4100] = {};

@@ -1,4 +1,4 @@
-// RasterImage: lifetime, pixel access, alpha and selection planes.
+// RasterImage: lifetime, pixel access, the alpha plane.
 #include "imaging/RasterImage.h"
 
 #include <cstdlib>
@@ -58,10 +58,9 @@ RasterImage::RasterImage(int32_t width, int32_t height, int bpp, uint32_t format
   Create(width, height, bpp, format);
 }
 
-RasterImage::RasterImage(const RasterImage& source, bool copyPixels, bool copySelection,
-                         bool copyAlpha) {
+RasterImage::RasterImage(const RasterImage& source, bool copyPixels, bool copyAlpha) {
   Startup(source.info_.format);
-  Copy(source, copyPixels, copySelection, copyAlpha);
+  Copy(source, copyPixels, copyAlpha);
 }
 
 RasterImage::RasterImage(const char* path, uint32_t format) {
@@ -72,7 +71,7 @@ RasterImage::RasterImage(const char* path, uint32_t format) {
 RasterImage::~RasterImage() { Destroy(); }
 
 void RasterImage::Startup(uint32_t format) {
-  block_ = selection_ = alpha_ = nullptr;
+  block_ = alpha_ = nullptr;
   frames_.clear();
   head_ = BITMAPINFOHEADER{};
   info_ = RasterImageInfo{};
@@ -123,7 +122,8 @@ BYTE* RasterImage::Create(int32_t width, int32_t height, int bpp, uint32_t forma
   const uint64_t stride = ImageStride(static_cast<uint64_t>(width), bpp);
   const uint64_t imageBytes = stride * static_cast<uint64_t>(height);
   // Both limits: the historical bit budget and a cap on the real allocation.
-  if (static_cast<uint64_t>(width) * height * bpp / 256 > 256000000 || imageBytes > kMaxPixelBytes) {
+  if (static_cast<uint64_t>(width) * height * bpp / 256 > 256000000 ||
+      imageBytes > kMaxPixelBytes) {
     SetError("RASTERIMAGE_MAX_MEMORY exceeded");
     return nullptr;
   }
@@ -144,7 +144,6 @@ BYTE* RasterImage::Create(int32_t width, int32_t height, int bpp, uint32_t forma
     SetError("RasterImage::Create can't allocate memory");
     return nullptr;
   }
-  SelectionDelete();
   AlphaDelete();
   ResetNearestCache();
   StoreHeaderCopy();
@@ -157,10 +156,9 @@ bool RasterImage::Destroy() {
   for (RasterImage* frame : frames_) delete frame;
   frames_.clear();
   info_.heldFrames = 0;
-  std::free(selection_);
   std::free(alpha_);
   std::free(block_);
-  selection_ = alpha_ = block_ = nullptr;
+  alpha_ = block_ = nullptr;
   info_.pixels = nullptr;
   return true;
 }
@@ -189,8 +187,7 @@ void RasterImage::CopyInfo(const RasterImage& source) {
   info_.heldFrames = 0;
 }
 
-void RasterImage::Copy(const RasterImage& source, bool copyPixels, bool copySelection,
-                       bool copyAlpha) {
+void RasterImage::Copy(const RasterImage& source, bool copyPixels, bool copyAlpha) {
   if (&source == this) return;
   RasterImageInfo settings = source.info_;
   if (!source.IsValid()) {
@@ -211,7 +208,6 @@ void RasterImage::Copy(const RasterImage& source, bool copyPixels, bool copySele
       std::memcpy(GetPalette(), source.GetPalette(), GetPaletteSize());
     StoreHeaderCopy();
   }
-  if (copySelection && source.selection_) selection_ = CopyPlane(source.selection_, PixelCount());
   if (copyAlpha && source.alpha_) alpha_ = CopyPlane(source.alpha_, PixelCount());
 }
 
@@ -220,12 +216,11 @@ bool RasterImage::Transfer(RasterImage& from) {
   head_ = from.head_;
   info_ = from.info_;
   block_ = from.block_;
-  selection_ = from.selection_;
   alpha_ = from.alpha_;
   frames_ = std::move(from.frames_);
   from.head_ = BITMAPINFOHEADER{};
   from.info_ = RasterImageInfo{};
-  from.block_ = from.selection_ = from.alpha_ = nullptr;
+  from.block_ = from.alpha_ = nullptr;
   from.frames_.clear();
   return true;
 }
@@ -234,7 +229,6 @@ void RasterImage::MakeGhost(const RasterImage& source) {
   head_ = source.head_;
   info_ = source.info_;
   block_ = source.block_;
-  selection_ = source.selection_;
   alpha_ = source.alpha_;
   frames_ = source.frames_;
   info_.ghost = &source;
@@ -366,8 +360,8 @@ void RasterImage::ConvertBitfieldsTo24(const BYTE* source, uint32_t redMask, uin
   const bool anyMask = (redMask | greenMask | blueMask) != 0;
   const uint32_t keep = bitCount == 16 ? 0xFFFF : 0xFFFFFFFF;
   const FieldShape red(redMask & keep), green(greenMask & keep), blue(blueMask & keep);
-  const uint64_t sourceStride =
-      bitCount == 16 ? static_cast<uint64_t>((width + 1) / 2) * 4 : static_cast<uint64_t>(width) * 4;
+  const uint64_t sourceStride = bitCount == 16 ? static_cast<uint64_t>((width + 1) / 2) * 4
+                                               : static_cast<uint64_t>(width) * 4;
   for (int32_t y = rowCount - 1; y >= 0; --y) {
     const BYTE* in = source + static_cast<uint64_t>(y) * sourceStride;
     BYTE* out = info_.pixels + static_cast<uint64_t>(y) * info_.stride;
@@ -421,7 +415,8 @@ bool RasterImage::AlphaCopy(const RasterImage& source) {
 
 // Copies a width x height plane of a same-sized image into `plane`.
 bool RasterImage::CopyPlaneFrom(BYTE*& plane, const BYTE* sourcePlane, const RasterImage& source) {
-  if (!sourcePlane || source.GetWidth() != GetWidth() || source.GetHeight() != GetHeight()) return false;
+  if (!sourcePlane || source.GetWidth() != GetWidth() || source.GetHeight() != GetHeight())
+    return false;
   if (!plane) plane = static_cast<BYTE*>(std::malloc(PixelCount()));
   if (!plane) return false;
   std::memcpy(plane, sourcePlane, PixelCount());
@@ -448,47 +443,4 @@ bool RasterImage::AlphaMirror() {
     for (uint64_t a = 0, b = w - 1; a < b; ++a, --b) std::swap(row[a], row[b]);
   }
   return true;
-}
-
-void RasterImage::SelectionDelete() {
-  std::free(selection_);
-  selection_ = nullptr;
-  info_.selectionBox = RECT{head_.biWidth, 0, 0, head_.biHeight};
-}
-
-bool RasterImage::SelectionCreate() {
-  if (selection_) return true;
-  if (!block_) return false;
-  selection_ = static_cast<BYTE*>(std::calloc(1, PixelCount()));
-  return selection_ != nullptr;
-}
-
-void RasterImage::SelectionSet(int32_t x, int32_t y, BYTE value) {
-  if (!selection_ || !IsInside(x, y)) return;
-  selection_[static_cast<uint64_t>(y) * head_.biWidth + x] = value;
-  if (!value) return;
-  RECT& box = info_.selectionBox;
-  if (x < box.left) box.left = x;
-  if (x + 1 > box.right) box.right = x + 1;
-  if (y < box.bottom) box.bottom = y;
-  if (y + 1 > box.top) box.top = y + 1;
-}
-
-bool RasterImage::SelectionIsInside(int32_t x, int32_t y) const {
-  if (!IsInside(x, y)) return false;
-  return !selection_ || selection_[static_cast<uint64_t>(y) * head_.biWidth + x] != 0;
-}
-
-bool RasterImage::SelectionCopy(const RasterImage& source) {
-  if (!CopyPlaneFrom(selection_, source.selection_, source)) return false;
-  info_.selectionBox = source.info_.selectionBox;
-  return true;
-}
-
-void ImageRowIterator::SetRow(int32_t y) {
-  y_ = y;
-  x_ = 0;
-  row_ = nullptr;
-  if (!image_ || !image_->IsValid() || y < 0 || y > image_->GetHeight()) return;
-  row_ = image_->GetBits() + static_cast<uint64_t>(y) * image_->GetStride();
 }

@@ -1,7 +1,7 @@
 // RasterImage: the image library's raster image (1, 4, 8 or 24 bits per
 // pixel, one block holding a header copy, the palette and bottom-up rows),
-// with its alpha and selection planes, format dispatch to the codecs and
-// file loading and saving. ImageRowIterator walks its rows.
+// with its alpha plane, format dispatch to the codecs and
+// file loading and saving.
 // Choices of ours: sizes are computed in 64 bits and pixel data above
 // kMaxPixelBytes is refused; new images start zero-filled; codecs for
 // the metafile reader (format 7) exists in the Windows build only.
@@ -32,28 +32,27 @@ enum RasterImageType : uint32_t {
 constexpr uint64_t kMaxPixelBytes = 256ull * 1024 * 1024;
 
 struct RasterImageInfo {
-  uint32_t stride;          // bytes per row, padded to 4
-  BYTE* pixels;             // first pixel row inside the block
-  const void* ghost;        // image whose buffers this one borrows
-  uint32_t format;          // RasterImageType
+  uint32_t stride;    // bytes per row, padded to 4
+  BYTE* pixels;       // first pixel row inside the block
+  const void* ghost;  // image whose buffers this one borrows
+  uint32_t format;    // RasterImageType
   char lastError[256];
   int32_t progress;         // 0-100
   int32_t escape;           // non-zero stops long loops; -1 asks for the size only
   int32_t backgroundIndex;  // -1 = none
   RGBQUAD backgroundColour;
   int32_t quality;
-  int32_t wantedFrame;      // frame or icon a decoder reads, 0-based
-  int32_t frameCount;       // set by the GIF and ICO decoders
-  uint16_t frameDelay;      // hundredths of a second
+  int32_t wantedFrame;  // frame or icon a decoder reads, 0-based
+  int32_t frameCount;   // set by the GIF and ICO decoders
+  uint16_t frameDelay;  // hundredths of a second
   int32_t xDpi;
   int32_t yDpi;
-  RECT selectionBox;
   BYTE alphaMax;
   BYTE enabled;
   int32_t xOffset;
   int32_t yOffset;
   uint32_t codecOptions[kFormatCount];
-  RGBQUAD lastColour;       // nearest-colour cache
+  RGBQUAD lastColour;  // nearest-colour cache
   BYTE lastIndex;
   bool lastValid;
   int32_t heldFrames;
@@ -63,16 +62,14 @@ class RasterImage {
  public:
   explicit RasterImage(uint32_t format = kFormatUnknown);
   RasterImage(int32_t width, int32_t height, int bpp, uint32_t format = kFormatUnknown);
-  RasterImage(const RasterImage& source, bool copyPixels = true, bool copySelection = true,
-              bool copyAlpha = true);
+  RasterImage(const RasterImage& source, bool copyPixels = true, bool copyAlpha = true);
   RasterImage(const char* path, uint32_t format);
   RasterImage& operator=(const RasterImage&) = delete;
   virtual ~RasterImage();
 
   BYTE* Create(int32_t width, int32_t height, int bpp, uint32_t format = kFormatUnknown);
   bool Destroy();
-  void Copy(const RasterImage& source, bool copyPixels = true, bool copySelection = true,
-            bool copyAlpha = true);
+  void Copy(const RasterImage& source, bool copyPixels = true, bool copyAlpha = true);
   bool Transfer(RasterImage& from);
   void MakeGhost(const RasterImage& source);
   void CopyInfo(const RasterImage& source);
@@ -88,10 +85,7 @@ class RasterImage {
   const BITMAPINFOHEADER& GetHeader() const { return head_; }
   const char* GetLastError() const { return info_.lastError; }
   void SetError(const char* text);
-  int32_t GetEscape() const { return info_.escape; }
   void SetEscape(int32_t escape) { info_.escape = escape; }
-  int32_t GetProgress() const { return info_.progress; }
-  int32_t GetFrame() const { return info_.wantedFrame; }
   void SetFrame(int32_t frame) { info_.wantedFrame = frame; }
   int32_t GetNumFrames() const { return info_.frameCount; }
   uint16_t GetFrameDelay() const { return info_.frameDelay; }
@@ -141,7 +135,7 @@ class RasterImage {
   RGBQUAD GetTransColor() const;
   void SetStdPalette();
 
-  // Alpha and selection planes.
+  // Alpha plane.
   bool AlphaCreate();
   void AlphaDelete();
   bool AlphaIsValid() const { return alpha_ != nullptr; }
@@ -150,12 +144,6 @@ class RasterImage {
   bool AlphaCopy(const RasterImage& source);
   bool AlphaFlip();
   bool AlphaMirror();
-  BYTE* AlphaGetPointer() const { return alpha_; }
-  void SelectionDelete();
-  bool SelectionIsInside(int32_t x, int32_t y) const;
-  bool SelectionCopy(const RasterImage& source);
-  bool SelectionCreate();
-  void SelectionSet(int32_t x, int32_t y, BYTE value);
 
   // Transforms.
   bool Flip();
@@ -187,7 +175,6 @@ class RasterImage {
   BYTE* block_ = nullptr;
   BITMAPINFOHEADER head_{};
   RasterImageInfo info_{};
-  BYTE* selection_ = nullptr;
   BYTE* alpha_ = nullptr;
   std::vector<RasterImage*> frames_;
 
@@ -196,24 +183,6 @@ class RasterImage {
   void ReduceRows(RasterImage& target, bool errorDiffusion);
   void ReduceRowsFast(RasterImage& target);
   void DiffuseError(int32_t x, int32_t y, const int error[3], int weight);
-};
-
-// Walks the rows of an image (row 0 is the bottom row).
-class ImageRowIterator {
- public:
-  explicit ImageRowIterator(RasterImage* image) : image_(image) { Reset(); }
-  void Reset() { SetRow(0); }
-  void Upset() { SetRow(image_->GetHeight() - 1); }
-  // Rows 0 to height; other rows give a null row pointer.
-  void SetRow(int32_t y);
-  BYTE* GetRow() const { return row_; }
-  int32_t GetY() const { return y_; }
-
- private:
-  RasterImage* image_;
-  int32_t x_ = 0;
-  int32_t y_ = 0;
-  BYTE* row_ = nullptr;
 };
 
 // Row stride of a width at a depth, in 64 bits.

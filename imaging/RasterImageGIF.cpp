@@ -39,7 +39,9 @@ namespace {
 constexpr int kTileWidth = 17;
 constexpr int kTileHeight = 15;
 
-bool PutBytes(ImageFile* file, const BYTE* data, size_t size) { return file->Write(data, 1, size) == size; }
+bool PutBytes(ImageFile* file, const BYTE* data, size_t size) {
+  return file->Write(data, 1, size) == size;
+}
 
 // Passes over data sub-blocks up to and including the terminator.
 void SkipSubBlocks(ImageFile* file) {
@@ -170,7 +172,8 @@ bool RasterImageGIF::EncodeTiles(ImageFile* file) {
   return file->PutC(';');
 }
 
-bool RasterImageGIF::MakeTile(RasterImage& tile, int32_t left, int32_t top, int32_t width, int32_t height) {
+bool RasterImageGIF::MakeTile(RasterImage& tile, int32_t left, int32_t top, int32_t width,
+                              int32_t height) {
   if (!tile.Create(width, height, 8, kFormatGif)) return false;
   tile.SetOffset(left, top);
   tile.SetFrameDelay(GetFrameDelay());
@@ -224,8 +227,8 @@ bool RasterImageGIF::ReadExtension(ImageFile* file) {
     std::memcpy(comment_, block, static_cast<size_t>(size));
     comment_[size] = 0;
   } else if (label == 0xFF && size == 11) {
+    // An application extension's data (a loop count) is passed over.
     const int dataSize = ReadSubBlock(file, block);
-    if (dataSize > 2) loops_ = GetLE16(block + 1);
     if (dataSize <= 0) return dataSize == 0;
   }
   if (size > 0) SkipSubBlocks(file);
@@ -251,7 +254,9 @@ bool RasterImageGIF::ReadDescriptor(ImageFile* file, const Screen& screen, Frame
     frame.paletteCount = screen.globalCount;
     std::memcpy(frame.palette, screen.global, sizeof(frame.palette));
   }
-  frame.depth = frame.paletteCount == 2 ? 1 : (frame.paletteCount > 0 && frame.paletteCount <= 16) ? 4 : 8;
+  frame.depth = frame.paletteCount == 2                                ? 1
+                : (frame.paletteCount > 0 && frame.paletteCount <= 16) ? 4
+                                                                       : 8;
   frame.transIndex = transIndex_;
   frame.delay = delay_;
   transIndex_ = -1;
@@ -298,7 +303,8 @@ bool RasterImageGIF::Decode(ImageFile* file) {
   CountFrames(file, screen, count, firstDiffers);
   std::memcpy(comment_, comment, sizeof(comment));
   info_.frameCount = count;
-  if (info_.wantedFrame < 0 || info_.wantedFrame >= count || !file->Seek(start, SEEK_SET)) return false;
+  if (info_.wantedFrame < 0 || info_.wantedFrame >= count || !file->Seek(start, SEEK_SET))
+    return false;
   transIndex_ = -1;
   delay_ = 0;
   disposal_ = previousDisposal_ = 0;
@@ -345,8 +351,10 @@ bool RasterImageGIF::DecodeFrameData(ImageFile* file, Frame& frame) {
           more = false;
           break;
         }
-        if (frame.depth == 8) bits[x] = static_cast<BYTE>(index);
-        else frame.image.SetPixelIndex(x, row, static_cast<BYTE>(index));
+        if (frame.depth == 8)
+          bits[x] = static_cast<BYTE>(index);
+        else
+          frame.image.SetPixelIndex(x, row, static_cast<BYTE>(index));
       }
     }
   }
@@ -365,8 +373,10 @@ void RasterImageGIF::DrawFrame(RasterImage& canvas, const Frame& frame) {
     for (int32_t x = 0; x < frame.width; ++x) {
       const BYTE index = frame.image.GetPixelIndex(x, frame.height - 1 - fy);
       if (index == frame.transIndex) continue;
-      if (byColour) canvas.SetPixelColor(frame.left + x, y, frame.image.GetPaletteColor(index));
-      else canvas.SetPixelIndex(frame.left + x, y, index);
+      if (byColour)
+        canvas.SetPixelColor(frame.left + x, y, frame.image.GetPaletteColor(index));
+      else
+        canvas.SetPixelIndex(frame.left + x, y, index);
     }
   }
 }
@@ -380,7 +390,8 @@ bool RasterImageGIF::PrepareCanvas(RasterImage& canvas, const Screen& screen, co
       SetError(canvas.GetLastError());
       return false;
     }
-    if (screen.depth < 24) canvas.Clear(static_cast<BYTE>(frame.transIndex >= 0 ? frame.transIndex : 0));
+    if (screen.depth < 24)
+      canvas.Clear(static_cast<BYTE>(frame.transIndex >= 0 ? frame.transIndex : 0));
   } else if (previousDisposal_ == 2 && screen.depth < 24) {
     canvas.Clear(static_cast<BYTE>(frame.transIndex >= 0 ? frame.transIndex : 0));
   }

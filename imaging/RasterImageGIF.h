@@ -17,9 +17,6 @@ class RasterImageGIF : public RasterImage {
 
   void SetComment(const char* text);
   const char* GetComment() const { return comment_; }
-  int GetLoops() const { return loops_; }
-  int GetDisposalMethod() const { return disposal_; }
-  void SetDisposalMethod(int method) { disposal_ = method; }
 
  private:
   struct Screen;
@@ -42,7 +39,6 @@ class RasterImageGIF : public RasterImage {
   void DrawFrame(RasterImage& canvas, const Frame& frame);
 
   char comment_[256] = {};
-  int loops_ = 0;
   int disposal_ = 0;
   int previousDisposal_ = 0;
   int transIndex_ = -1;  // of the graphic-control record before the next image

@@ -45,27 +45,18 @@ bool RasterImage::Mirror() {
 bool RasterImage::Negative() {
   if (!block_) return false;
   if (head_.biBitCount == 24) {
-    if (selection_) {
-      const RECT& box = info_.selectionBox;
-      for (int32_t y = box.bottom; y < box.top; ++y) {
-        for (int32_t x = box.left; x < box.right; ++x) {
-          if (!SelectionIsInside(x, y)) continue;
-          BYTE* p = GetBits(y) + x * 3;
-          p[0] = BYTE(255 - p[0]), p[1] = BYTE(255 - p[1]), p[2] = BYTE(255 - p[2]);
-        }
-      }
-    } else {
-      for (uint32_t i = 0; i < head_.biSizeImage; ++i) info_.pixels[i] = BYTE(255 - info_.pixels[i]);
-    }
+    for (uint32_t i = 0; i < head_.biSizeImage; ++i) info_.pixels[i] = BYTE(255 - info_.pixels[i]);
     RGBQUAD& c = info_.backgroundColour;
-    c.rgbBlue = BYTE(255 - c.rgbBlue), c.rgbGreen = BYTE(255 - c.rgbGreen), c.rgbRed = BYTE(255 - c.rgbRed);
+    c.rgbBlue = BYTE(255 - c.rgbBlue);
+    c.rgbGreen = BYTE(255 - c.rgbGreen);
+    c.rgbRed = BYTE(255 - c.rgbRed);
     return true;
   }
   if (IsGrayScale()) {
     const BYTE top = static_cast<BYTE>(head_.biClrUsed - 1);
     for (int32_t y = 0; y < head_.biHeight; ++y) {
       for (int32_t x = 0; x < head_.biWidth; ++x) {
-        if (SelectionIsInside(x, y)) SetPixelIndex(x, y, BYTE(top - GetPixelIndex(x, y)));
+        SetPixelIndex(x, y, BYTE(top - GetPixelIndex(x, y)));
       }
     }
     return true;
@@ -73,7 +64,9 @@ bool RasterImage::Negative() {
   RGBQUAD* palette = GetPalette();
   for (uint32_t i = 0; palette && i < head_.biClrUsed; ++i) {
     RGBQUAD& c = palette[i];
-    c.rgbBlue = BYTE(255 - c.rgbBlue), c.rgbGreen = BYTE(255 - c.rgbGreen), c.rgbRed = BYTE(255 - c.rgbRed);
+    c.rgbBlue = BYTE(255 - c.rgbBlue);
+    c.rgbGreen = BYTE(255 - c.rgbGreen);
+    c.rgbRed = BYTE(255 - c.rgbRed);
   }
   ResetNearestCache();
   return true;
@@ -86,7 +79,8 @@ namespace {
 // a collision only costs a fresh search, never a different answer.
 class NearestColourMemo {
  public:
-  explicit NearestColourMemo(RasterImage& target) : target_(target), keys_(kSlots, 0), values_(kSlots) {}
+  explicit NearestColourMemo(RasterImage& target)
+      : target_(target), keys_(kSlots, 0), values_(kSlots) {}
   BYTE Lookup(BYTE blue, BYTE green, BYTE red) {
     const uint32_t colour = blue | (green << 8) | (red << 16);
     const uint32_t slot = (colour * 2654435761u) >> (32 - kBits);
@@ -119,7 +113,10 @@ void RasterImage::ReduceRowsFast(RasterImage& target) {
     BYTE* out = target.GetBits(y);
     for (int32_t x = 0; x < width; ++x, in += 3) {
       const BYTE index = memo.Lookup(in[0], in[1], in[2]);
-      if (eight) out[x] = index; else target.SetPixelIndex(x, y, index);
+      if (eight)
+        out[x] = index;
+      else
+        target.SetPixelIndex(x, y, index);
     }
   }
 }
@@ -170,7 +167,6 @@ bool RasterImage::ReduceBitDepth(int bpp, bool errorDiffusion, const RGBQUAD* pa
     return false;
   }
   if (clrImportant) target.SetClrImportant(clrImportant);
-  target.SelectionCopy(*this);
   target.AlphaCopy(*this);
   switch (target.GetBpp()) {
     case 1:
@@ -183,11 +179,17 @@ bool RasterImage::ReduceBitDepth(int bpp, bool errorDiffusion, const RGBQUAD* pa
       break;
     case 4:
     case 8:
-      if (palette) target.SetPalette(palette, target.GetNumColors()); else target.SetStdPalette();
+      if (palette)
+        target.SetPalette(palette, target.GetNumColors());
+      else
+        target.SetStdPalette();
       break;
     default: return false;
   }
-  if (head_.biBitCount == 24 && !errorDiffusion) ReduceRowsFast(target); else ReduceRows(target, errorDiffusion);
+  if (head_.biBitCount == 24 && !errorDiffusion)
+    ReduceRowsFast(target);
+  else
+    ReduceRows(target, errorDiffusion);
   if (wasOneBit) {
     target.SetPaletteColor(0, 0, 0, 0);
     target.SetPaletteColor(1, 255, 255, 255);

@@ -111,8 +111,8 @@ const StyleRow kStyleRows[] = {
   {OPTION(MacroList),           0, 0,                {Txt(kMacros0), Txt(kMacros1), Txt(""), Txt(""), Txt(""),  Txt("")}},
 };
 
-// Holders set alike in every style after the style block (the letters and
-// the locale's characters are set in SetTail).
+// Holders set alike in every style after the style block (SetDefaults sets
+// the letters and the locale's characters beside them).
 const DefaultRow kTailRows[] = {
   {OPTION(TabWidth),          Num(1000), kShortMin, kShort},
   {OPTION(VerticalSpacing),   Num(1000), kShortMin, kShort},
@@ -302,14 +302,15 @@ std::span<const ArchiveRow> ArchiveOrder() { return kArchiveOrder; }
 // Common block, style block (skipped for a style outside 0 to 5: its
 // holders still get their section and key), then the tail.
 void QVMOptions::SetDefaults(OptionStyle style) {
-  ParseSwitches[0] = false;
+  ParseSwitches[kSwitchReducedMode] = false;
   for (const DefaultRow& row : kCommonRows) Apply(*this, row.holder, row.key, row.value, row.min, row.max);
-  ParseSwitches[9] = ParseSwitches[10] = ParseSwitches[11] = true;
+  ParseSwitches[kSwitchLetterDegree] = ParseSwitches[kSwitchGraveDegree] = true;
+  ParseSwitches[kSwitchTabMark] = true;
   LastPropertyPage = 0;
   DrawScale = 1.0;
   Style = style;
   CurrentLineFormat = LineFormat();
-  ParseSwitches[18] = false;
+  ParseSwitches[kSwitchWholeNumbers] = false;
 
   const bool known = style >= 0 && style < kStyleCount;
   for (const StyleRow& row : kStyleRows)

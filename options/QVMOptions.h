@@ -27,6 +27,29 @@ struct LineFormat {
   COLORREF Colour = 0xff0000;
 };
 
+// The entries of QVMOptions::ParseSwitches the program reads, by what each
+// turns on (entry 15 is never read).
+// clang-format off
+constexpr int kSwitchReducedMode     = 0;   // most tokenizer steps and parse passes skipped
+constexpr int kSwitchMacros          = 1;   // macro words replaced by their text
+constexpr int kSwitchSpacedOperators = 2;   // relation and addition signs get room on both sides
+constexpr int kSwitchENotation       = 3;   // "3.1E-5" written out as 3.1 times 10 to the -5
+constexpr int kSwitchSubscriptMarks  = 4;   // "\" and code 167 mark subscripts, which are grouped
+constexpr int kSwitchGroupSubscripts = 5;   // subscripts grouped
+constexpr int kSwitchMatrices        = 6;   // adjacent columns become one matrix
+constexpr int kSwitchQuotedText      = 7;   // quoted text kept as typed
+constexpr int kSwitchPlusMinus       = 8;   // "+-" read as the plus-minus sign
+constexpr int kSwitchLetterDegree    = 9;   // "o" read as a degree sign
+constexpr int kSwitchGraveDegree     = 10;  // the grave accent read as a degree sign
+constexpr int kSwitchTabMark         = 11;  // code 187 read as a tab mark
+constexpr int kSwitchLongDivision    = 12;  // the word "div" and long division
+constexpr int kSwitchArcs            = 13;  // the word "arc" and arcs
+constexpr int kSwitchCombinations    = 14;  // nCr and nPr
+constexpr int kSwitchRebuildLexicon  = 16;  // the word tables built again at every parse
+constexpr int kSwitchBracketLimits   = 17;  // "[F(x)](a,b)": the column after a bracket group its limits
+constexpr int kSwitchWholeNumbers    = 18;  // a mixed number's whole part enlarged, not its fraction shrunk
+// clang-format on
+
 class QVMOptions : public CObject {
  public:
   static constexpr int kParseSwitchCount = 19;

@@ -119,6 +119,12 @@
 #define IDS_WRITE_DISK_FULL             360
 #define IDS_WRITE_READ_ONLY             361
 #define IDS_WRITE_IN_USE                362
+#define IDS_EQUATION_TOO_LONG           370
+#define IDS_EQUATION_FULL               371
+#define IDS_BITMAP_TOO_LARGE            372
+#define IDS_BITMAP_TOO_LARGE_COPIED     373
+#define IDS_EQUATION_LINE_TOO_LONG      374
+#define IDS_EQUATION_LINE_FULL          375
 #define AFX_IDS_APP_TITLE               0xE000
 #define AFX_IDS_IDLEMESSAGE             0xE001
 

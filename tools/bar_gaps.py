@@ -1,12 +1,16 @@
 #!/usr/bin/python3
-"""Blank pixel rows between a fraction's bar and the ink above and below it.
+"""Blank pixel rows between a fraction's bar and the ink above and below it,
+and blank pixel columns between the bar's ends and the ink beside them.
 
 Usage: tools/bar_gaps.py [EQUATION...]   (build the Windows tree first)
 
 Each equation is drawn by eqprobe's gallery at the default size and in a
 40-point font; the bar is the longest run of ink along one pixel row. The
 rows counted are those under the bar's columns with no pixel darker than
-paper, up to the first that has one.
+paper, up to the first that has one; the columns counted are those beside
+the bar's ends with no ink in the bar's rows or the row above or below it
+(pixels meeting at a corner touch), up to the first that has some ("-":
+nothing beside the bar).
 """
 import os
 import subprocess
@@ -61,7 +65,18 @@ def gaps(path):
     below = 0
     while bottom + below + 1 < img.size[1] and blank(bottom + below + 1):
         below += 1
-    return above, below, bottom - top + 1
+    rows = range(max(0, top - 1), min(img.size[1], bottom + 2))
+    clear = lambda c: not any(is_ink(px[c, r]) for r in rows)
+    return above, below, bottom - top + 1, side(x0, -1, img.size[0], clear), \
+        side(x1, 1, img.size[0], clear)
+
+
+def side(end, step, width, clear):
+    """Blank columns from the bar's `end` outwards; None when no ink follows."""
+    column = end + step
+    while 0 <= column < width and clear(column):
+        column += step
+    return abs(column - end) - 1 if 0 <= column < width else None
 
 
 def main():
@@ -75,12 +90,14 @@ def main():
         subprocess.run([os.path.join(REPO, "tools", "wine-run"), probe, "gallery",
                         "Z:" + os.path.join(tmp, "cases.txt"), "Z:" + tmp], check=True)
         print(f"{'equation':16}" + "".join(f" | {n + ' above':>11} | {n + ' below':>11}"
+                                           f" | {n + ' left':>10} | {n + ' right':>11}"
                                            for n, _ in SIZES))
         for i, eq in enumerate(equations):
             cells = []
             for name, _ in SIZES:
-                above, below, _ = gaps(os.path.join(tmp, f"c{i}_{name}.bmp"))
-                cells.append(f" | {above:>11} | {below:>11}")
+                above, below, _, left, right = gaps(os.path.join(tmp, f"c{i}_{name}.bmp"))
+                shown = lambda n: "-" if n is None else n
+                cells.append(f" | {above:>11} | {below:>11} | {shown(left):>10} | {shown(right):>11}")
             print(f"{eq:16}" + "".join(cells))
 
 

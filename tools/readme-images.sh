@@ -32,12 +32,32 @@ matrix | (1,3 2,4)
 v2-over-r | v^2/r
 v2-over-r-fixed | (v^2)/r
 water | H\2O
-water-fixed | H\2 O
+water-fixed | H\(2)O
 x2dx | int x^2dx
 x2dx-fixed | int x^2 dx
 one-third | 2x+1/3
 one-third-fixed | (2x+1)/3
 f-of-x-y | f(x,y)
 f-of-x-y-fixed | f(x"," y)
+matrix-vector | (2,1 1,3)(x,y)=(4,7)
+matrix-vector-fixed | (2,1 1,3) (x,y)=(4,7)
+v1-squared | v\1^2
+v1-squared-fixed | v\(1)^2
+subscript-matrix | (a\1,a\2 b\1,b\2)
+subscript-matrix-fixed | ((a\1),(a\2) (b\1),(b\2))
+coefficient | int(0,2)3x^2 dx
+coefficient-fixed | int(0,2) 3x^2 dx
+bayes | P(A|B)=(P(B|A)P(A))/(P(B))
+bayes-fixed | P(A|B)=(P(B|A) P(A))/(P(B))
+pascal | (n,k)=(n-1,k-1)+(n-1,k)
+pascal-fixed | (n,k)=((n-1),(k-1))+((n-1),k)
+carbon-dioxide | CO\2
+carbon-dioxide-fixed | C""O\2
+leibniz | (d^2y)/(dx^2)
+leibniz-fixed | (d^(2)y)/(dx^2)
+covariance-sum | sigma(x-x_)(y-y_)
+covariance-sum-fixed | sigma(i=1,n)(x\i-x_)(y\i-y_)
+det | det A
+det-fixed | "det" A
 EOF
 echo "readme-images: $(ls "$out" | wc -l) pictures in $out"

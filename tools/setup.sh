@@ -3,9 +3,9 @@
 #   1. installs the Debian packages the build and the tests use (only the
 #      missing ones; needs root then),
 #   2. creates the project's Wine prefix in <repo>/build/wineprefix,
-#   3. builds the "Symbol" and "Wingdings" fonts into build/fonts and installs
-#      them in the prefix, and maps Times New Roman, Arial and Courier New to
-#      the metric-compatible Liberation fonts.
+#   3. builds the "Symbol" (with its bold face) and "Wingdings" fonts into
+#      build/fonts and installs them in the prefix, and maps Times New Roman,
+#      Arial and Courier New to the metric-compatible Liberation fonts.
 # Safe to re-run: finished steps are skipped.  Wine's own output goes to
 # build/setup.log.
 set -euo pipefail
@@ -95,7 +95,8 @@ winfonts="$prefix/drive_c/windows/Fonts"
 # Wine's own copy (fonts-wine), so it goes into the prefix's font folder.
 marlett=/usr/share/wine/fonts/marlett.ttf
 if [ "$have" = "$want" ] && [ -f "$prefix/system.reg" ] &&
-    [ -f "$winfonts/symbol.otf" ] && [ -f "$winfonts/wingding.ttf" ] &&
+    [ -f "$winfonts/symbol.otf" ] && [ -f "$winfonts/symbolbd.otf" ] &&
+    [ -f "$winfonts/wingding.ttf" ] &&
     [ -f "$winfonts/ovelin-liberation-sans-regular.ttf" ] &&
     { [ -f "$winfonts/marlett.ttf" ] || [ ! -f "$marlett" ]; }; then
     step "wine prefix up to date ($prefix)"
@@ -117,10 +118,10 @@ if [ ! -f "$prefix/system.reg" ] || [ "${have%% *}" != "prefix=$PREFIX_RECIPE" ]
 fi
 
 # --- 3. Fonts ----------------------------------------------------------------
-step "building fonts Symbol, Wingdings"
+step "building fonts Symbol, Symbol Bold, Wingdings"
 "$py" -I "$repo/tools/fonts/make_fonts.py" "$fontdir" >>"$log" 2>&1 || die "make_fonts.py"
 mkdir -p "$winfonts"
-cp -f "$fontdir/symbol.otf" "$fontdir/wingding.ttf" "$winfonts/"
+cp -f "$fontdir/symbol.otf" "$fontdir/symbolbd.otf" "$fontdir/wingding.ttf" "$winfonts/"
 if [ -f "$marlett" ]; then cp -f "$marlett" "$winfonts/"; fi
 
 # Liberation Sans without the positioning that crashes Wine's edit control.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/document/DocumentArchive.h"
 #include "engine/EquationList.h"
 #include "engine/Extent.h"
 #include "framework/OleServer.h"
@@ -36,9 +37,9 @@ class QVM400Doc : public COleServerDoc {
   // marks the document modified and updates its views.
   // The update hint SetEquationText sends its views.
   static constexpr LPARAM kHintTextEdited = 1;
-  // The longest equation text a document holds: its text is one string,
-  // and its file stores each line with a 32-bit length.
-  static constexpr int kMaxTextLength = 0x7FFFFFFF;
+  // The longest equation text a document holds, as the text box holds it:
+  // the lines' characters and the line breaks between them.
+  static constexpr int kMaxTextLength = kMaxEquationText;
   void SetEquationText(const CString& text);
   // The normalised text: twenty lines joined by CR LF.
   CString GetEquationText();
@@ -58,8 +59,13 @@ class QVM400Doc : public COleServerDoc {
   // --- pictures (DocumentPictures.cpp) ---
   // An extent in 0.01 mm as screen pixels.
   static CSize PicturePixels(const ExtentRecord& extent);
+  // Whether the bitmap of an extent stays within the image library's cap on
+  // an image's pixel bytes, at the screen's bits per pixel.
+  static bool BitmapFits(const ExtentRecord& extent);
+  // The message `messageId` that the extent is too large for a bitmap.
+  static void SayBitmapTooLarge(const ExtentRecord& extent, UINT messageId);
   // The equation on a white bitmap of the extent's pixel size; null when
-  // no bitmap could be made.
+  // no bitmap could be made or it would be too large.
   std::unique_ptr<CBitmap> MakeBitmapPicture(const ExtentRecord& extent);
   // A METAFILEPICT block (MM_ANISOTROPIC, the extent in 0.01 mm) owning a
   // memory metafile of the equation; null on failure.
@@ -68,6 +74,8 @@ class QVM400Doc : public COleServerDoc {
   HENHMETAFILE MakeEnhancedPicture(const ExtentRecord& extent);
   // Bitmap and metafile on the clipboard at once (Copy with nothing selected).
   void CopyPicture();
+  // The metafile alone, and the message that no bitmap was made.
+  void CopyMetafileOnly(const ExtentRecord& extent);
   // Exports in this document's own extent; FALSE (and no file) on failure.
   BOOL ExportEmf(const CString& path);
   BOOL ExportBmp(const CString& path);

@@ -2,7 +2,12 @@
 // the raw layout.
 #include "app/document/DocumentArchive.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "controls/TextHelpers.h"
 #include "framework/Archive.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -146,6 +151,35 @@ bool IsOlderMarker(const CString& marker) {
 
 }  // namespace
 
+int64_t EquationCharacters(const QVEquationList& equation) {
+  int64_t characters = 0;
+  for (const CString& line : equation.Lines) characters += line.GetLength();
+  return characters;
+}
+
+CString EquationTooLongException::GetErrorMessage() const {
+  const int shown = static_cast<int>(std::min<int64_t>(characters_, INT32_MAX));
+  const CString text =
+      line_ > 0 ? AfxFormatResource(IDS_EQUATION_LINE_TOO_LONG, line_, shown, kMaxLineCharacters)
+                : AfxFormatResource(IDS_EQUATION_TOO_LONG, shown, kMaxEquationCharacters);
+  return path_.IsEmpty() ? text : path_ + "\n\n" + text;
+}
+
+namespace {
+
+// Refuses an equation too long as a whole or in one line of the text box.
+void CheckEquationLength(const QVEquationList& equation, const CString& path) {
+  const int64_t characters = EquationCharacters(equation);
+  if (characters > kMaxEquationText) throw EquationTooLongException(characters, path);
+  for (int line = 0; line < QVEquationList::kLineCount; ++line) {
+    const size_t longest = LongestLine(equation.Lines[line].str());
+    if (longest > static_cast<size_t>(kMaxLineCharacters))
+      throw EquationTooLongException(static_cast<int64_t>(longest), path, line + 1);
+  }
+}
+
+}  // namespace
+
 void StoreDocumentArchive(CArchive& archive, QVEquationList& equation, QVMOptions& options) {
   archive << CString(kMarker) << kArchiveVersion;
   equation.Serialize(archive);
@@ -163,5 +197,9 @@ void LoadDocumentArchive(CArchive& archive, QVEquationList& equation, QVMOptions
     LoadOlderForm(archive, staged);
   else
     LoadRawForm(archive, staged);
+  // Checked before anything parses the lines, which is what takes the
+  // memory. The box's whole limit counts: a box whose line breaks were
+  // deleted holds that many characters in its lines, and they must open again.
+  CheckEquationLength(staged.equation, archive.GetFile()->GetFilePath());
   staged.HandTo(equation, options);
 }

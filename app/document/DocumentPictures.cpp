@@ -1,6 +1,7 @@
 // QVM400Doc: the equation as a picture: the bitmap and metafile pictures,
 // the clipboard commands, the EMF, BMP and GIF exports and Save As.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -270,9 +271,29 @@ CSize QVM400Doc::PicturePixels(const ExtentRecord& extent) {
   return pixels;
 }
 
+// A huge equation would otherwise take a bitmap of gigabytes, and the GIF
+// export could not read it back anyway.
+bool QVM400Doc::BitmapFits(const ExtentRecord& extent) {
+  const CSize pixels = PicturePixels(extent);
+  CWindowDC screen(nullptr);
+  const int bits = std::max(1, screen.GetDeviceCaps(BITSPIXEL) * screen.GetDeviceCaps(PLANES));
+  const uint64_t rowBytes = (static_cast<uint64_t>(std::max<LONG>(pixels.cx, 1)) * bits + 31) / 32 * 4;
+  return rowBytes * static_cast<uint64_t>(std::max<LONG>(pixels.cy, 1)) <= kMaxPixelBytes;
+}
+
+void QVM400Doc::SayBitmapTooLarge(const ExtentRecord& extent, UINT messageId) {
+  const CSize pixels = PicturePixels(extent);
+  constexpr int kMegabyte = 1024 * 1024;
+  AfxMessageBox(AfxFormatResource(messageId, static_cast<int>(pixels.cx),
+                                  static_cast<int>(pixels.cy),
+                                  static_cast<int>(kMaxPixelBytes / kMegabyte)),
+                MB_OK | MB_ICONEXCLAMATION);
+}
+
 // The equation's top-left corner at the bitmap's top-left corner, drawn
 // downwards in 0.01 mm on a white background.
 std::unique_ptr<CBitmap> QVM400Doc::MakeBitmapPicture(const ExtentRecord& extent) {
+  if (!BitmapFits(extent)) return nullptr;
   const CSize pixels = PicturePixels(extent);
   CBitmapDC dc(pixels.cx, pixels.cy, nullptr, RGB(255, 255, 255));
   if (!dc.IsReady()) return nullptr;
@@ -318,21 +339,41 @@ void QVM400Doc::OnCopyAsMetafile() {
 
 void QVM400Doc::OnCopyAsBitmap() {
   const ExtentRecord extent = MeasureOwnExtent();
+  if (!BitmapFits(extent)) {
+    SayBitmapTooLarge(extent, IDS_BITMAP_TOO_LARGE);
+    return;
+  }
   std::unique_ptr<CBitmap> bitmap = MakeBitmapPicture(extent);
   ClipboardWriter clipboard;
   if (!clipboard.IsReady()) return;
   if (PutBitmap(clipboard, std::move(bitmap))) GetQVMApp()->RefocusEdit = 1;
 }
 
-// Both pictures between one opening and closing of the clipboard.
+// Both pictures between one opening and closing of the clipboard; an
+// equation too large for a bitmap goes as its metafile alone.
 void QVM400Doc::CopyPicture() {
   const ExtentRecord extent = MeasureOwnExtent();
+  if (!BitmapFits(extent)) {
+    CopyMetafileOnly(extent);
+    return;
+  }
   std::unique_ptr<CBitmap> bitmap = MakeBitmapPicture(extent);
   ClipboardWriter clipboard;
   if (!clipboard.IsReady() || !PutBitmap(clipboard, std::move(bitmap))) return;
   if (PutMetafilePicture(clipboard, MakeMetafilePicture(extent)) &&
       PutEnhancedPicture(clipboard, MakeEnhancedPicture(extent)))
     GetQVMApp()->RefocusEdit = 1;
+}
+
+void QVM400Doc::CopyMetafileOnly(const ExtentRecord& extent) {
+  {
+    ClipboardWriter clipboard;
+    if (!clipboard.IsReady() || !PutMetafilePicture(clipboard, MakeMetafilePicture(extent)) ||
+        !PutEnhancedPicture(clipboard, MakeEnhancedPicture(extent)))
+      return;
+  }
+  SayBitmapTooLarge(extent, IDS_BITMAP_TOO_LARGE_COPIED);
+  GetQVMApp()->RefocusEdit = 1;
 }
 
 // ---------------------------------------------------------------- exports
@@ -409,6 +450,13 @@ BOOL QVM400Doc::SaveAs(const CString& path, const CString& extension) {
   if (kind == SaveKind::Unknown) {
     ShowPathMessage(IDS_SAVE_UNKNOWN_TYPE, path, IDS_FILE_SAVE_ERROR_CAPTION, kWarning);
     return FALSE;
+  }
+  if (kind == SaveKind::Gif || kind == SaveKind::Bmp) {
+    const ExtentRecord extent = MeasureOwnExtent();
+    if (!BitmapFits(extent)) {
+      SayBitmapTooLarge(extent, IDS_BITMAP_TOO_LARGE);
+      return FALSE;
+    }
   }
   if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES &&
       ShowPathMessage(IDS_REPLACE_EXISTING_FILE, path, 0, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)

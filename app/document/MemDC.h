@@ -14,7 +14,6 @@ class QVMemDC : public CDC {
   QVMemDC(const QVMemDC&) = delete;
   QVMemDC& operator=(const QVMemDC&) = delete;
 
-  const CRect& Area() const { return rect_; }
   bool IsMemoryDC() const { return isMemoryDC_; }
 
  private:

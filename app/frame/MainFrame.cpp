@@ -130,12 +130,17 @@ BOOL CMainFrame::CreateShortcutsBar() {
   return TRUE;
 }
 
-// The box takes as much text as a document holds: its own limit of about
-// thirty thousand characters would drop what is typed into a longer one.
+// The box takes as much text as a document holds (its own limit of about
+// thirty thousand characters would drop what is typed into a longer one),
+// no line longer than a document's, and says so when something would take
+// it beyond that.
 BOOL CMainFrame::AttachEquationEdit() {
   QVEdit* edit = GetQVMApp()->EquationEdit;
   if (!edit || !edit->SubclassDlgItem(IDC_EQUATION_EDIT, &m_wndDlgBar)) return FALSE;
   edit->LimitText(QVM400Doc::kMaxTextLength);
+  edit->SetLimitMessage(AfxFormatResource(IDS_EQUATION_FULL, kMaxEquationCharacters));
+  edit->SetLineLimit(kMaxLineCharacters,
+                     AfxFormatResource(IDS_EQUATION_LINE_FULL, kMaxLineCharacters));
   return TRUE;
 }
 
@@ -162,7 +167,9 @@ QVM400Doc* CMainFrame::GetActiveEquationDocument() const {
 
 // A multi-line edit sends no EN_CHANGE for WM_SETTEXT, so writing the text
 // back raises no second change. Writing it also empties the box's undo
-// buffer, so text that is already normal stays untouched.
+// buffer, so text that is already normal stays untouched. The edit has
+// scrolled to its caret before it reports the change, and SetSel scrolls
+// after a rewrite: asking again would cost a long line's layout once more.
 void CMainFrame::OnEquationEditChange() {
   QVM400Doc* doc = GetActiveEquationDocument();
   QVEdit* edit = GetQVMApp()->EquationEdit;
@@ -177,7 +184,6 @@ void CMainFrame::OnEquationEditChange() {
     edit->SetWindowText(normalised);
     edit->SetSel(start, end);
   }
-  edit->SendMessage(EM_SCROLLCARET);
 }
 
 LRESULT CMainFrame::OnDDEExecute(WPARAM client, LPARAM data) {

@@ -79,7 +79,6 @@ class QVScreenKeyboard : public CDialog {
   bool IsShiftLatched() const { return shiftLatched != 0; }
   bool IsCtrlLatched() const { return ctrlLatched != 0; }
   bool IsAltLatched() const { return altLatched != 0; }
-  HWND TargetWindow() const { return targetWindow; }
   BYTE DragState() const { return dragState; }
 
  protected:

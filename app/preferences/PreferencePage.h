@@ -23,7 +23,6 @@ class QVMPreferencePage : public CPropertyPage {
   // Copies the page's fields into `options`; nothing unless it was shown.
   void ApplyTo(QVMOptions& options);
   void OnSetAsDefault();
-  int PageIndex() const { return pageIndex_; }
 
   QVMOptions* DocumentOptions = nullptr;
   QVMOptions* DefaultOptions = nullptr;

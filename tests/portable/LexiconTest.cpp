@@ -206,10 +206,10 @@ TEST(LineLexicon, RebuildSeesEveryOptionItReads) {
       [](QVMOptions& o) { o.InverseFunctionList += ",zq"; },
       [](QVMOptions& o) { o.DrawnConstructList += ",zq"; },
       [](QVMOptions& o) { o.MarkList += ",zq"; },
-      [](QVMOptions& o) { o.ParseSwitches[0] = !o.ParseSwitches[0]; },
-      [](QVMOptions& o) { o.ParseSwitches[8] = !o.ParseSwitches[8]; },
-      [](QVMOptions& o) { o.ParseSwitches[12] = !o.ParseSwitches[12]; },
-      [](QVMOptions& o) { o.ParseSwitches[13] = !o.ParseSwitches[13]; },
+      [](QVMOptions& o) { o.ParseSwitches[kSwitchReducedMode] = !o.ParseSwitches[kSwitchReducedMode]; },
+      [](QVMOptions& o) { o.ParseSwitches[kSwitchPlusMinus] = !o.ParseSwitches[kSwitchPlusMinus]; },
+      [](QVMOptions& o) { o.ParseSwitches[kSwitchLongDivision] = !o.ParseSwitches[kSwitchLongDivision]; },
+      [](QVMOptions& o) { o.ParseSwitches[kSwitchArcs] = !o.ParseSwitches[kSwitchArcs]; },
   };
   int n = 0;
   for (const Change change : changes) {
@@ -230,7 +230,7 @@ TEST(LineLexicon, RebuildSeesEveryOptionItReads) {
 // the Greek list to it again.
 TEST(LineLexicon, ReducedRebuildReplacesKeywords) {
   QVMOptions options(4);
-  options.ParseSwitches[16] = true;
+  options.ParseSwitches[kSwitchRebuildLexicon] = true;
   EquationLine line;
   line.BuildLexicon(options);
   const int first = line.Table(EquationLine::kKeywordTable).GetCount();

@@ -162,7 +162,7 @@ TEST(OptionStyles, SwitchingStyleKeepsWhatTheNewStyleLeaves) {
   QVMOptions o(0);
   o.SetDefaults(3);
   EXPECT_EQ(o.CircledDigitList.Left(8), "(0),128,");
-  EXPECT_TRUE(o.ParseSwitches[17]);
+  EXPECT_TRUE(o.ParseSwitches[kSwitchBracketLimits]);
   EXPECT_EQ(o.Font.Value.Size, 300);
   o.LastPropertyPage = 5;
   o.DrawScale = 3.0;
@@ -194,7 +194,8 @@ TEST(OptionStyles, EveryStyleGivesEveryHolderItsKey) {
   // An unknown style runs the common block and the tail only.
   QVMOptions unknown(7);
   EXPECT_EQ(unknown.Style, 7);
-  EXPECT_TRUE(unknown.ParseSwitches[9] && unknown.ParseSwitches[10] && unknown.ParseSwitches[11]);
+  EXPECT_TRUE(unknown.ParseSwitches[kSwitchLetterDegree] && unknown.ParseSwitches[kSwitchGraveDegree] &&
+              unknown.ParseSwitches[kSwitchTabMark]);
   EXPECT_TRUE(unknown.FunctionList.IsEmpty());
   EXPECT_EQ(unknown.LowerCase.Max, 32767);
   EXPECT_EQ(unknown.SqrtGap.Value, 100);

@@ -561,17 +561,21 @@ const GoldenCase kCodeDrawn[] = {
     {"lim(x->0+)",
      "0 - CODEDRAW2 \"lim\"\n"
      " 1 0 - VARIABLE \"x\"\n"
-     " 1 1 - SPACEDSYMBOL \"\xAE""\"\n"
+     " 1 1 - SPACEDSYMBOL \"\xAE"
+     "\"\n"
      " 1 2 - NUMBER \"0\"\n"
      " 1 3 - POWER\n"
-     " 1  1 0 - ADD \"+\"\n"""},
+     " 1  1 0 - ADD \"+\"\n"
+     ""},
     {"lim(x->0-)",
      "0 - CODEDRAW2 \"lim\"\n"
      " 1 0 - VARIABLE \"x\"\n"
-     " 1 1 - SPACEDSYMBOL \"\xAE""\"\n"
+     " 1 1 - SPACEDSYMBOL \"\xAE"
+     "\"\n"
      " 1 2 - NUMBER \"0\"\n"
      " 1 3 - POWER\n"
-     " 1  1 0 - SUBTRACT \"-\"\n"""},
+     " 1  1 0 - SUBTRACT \"-\"\n"
+     ""},
     {"box()", R"~(
 0 - CODEDRAW2 "box"
  1 0 - SPACE " "
@@ -1162,7 +1166,7 @@ GOLDEN_TEST(UnclosedBracketOperands)
 // Switches and options that change the tree.
 TEST(ParseGoldenOptions, WholeNumberSwitch) {
   QVMOptions options(0);
-  options.ParseSwitches[18] = true;
+  options.ParseSwitches[kSwitchWholeNumbers] = true;
   ExpectDump("2 1/2", R"~(
 0 - WHOLENUMBER "2"
 1 - ERROR
@@ -1171,7 +1175,8 @@ TEST(ParseGoldenOptions, WholeNumberSwitch) {
  1  1 0 - NUMBER "1"
  2 0 - BRACKETS ","
  2  1 0 - NUMBER "2"
-)~", options);
+)~",
+             options);
 }
 
 TEST(ParseGoldenOptions, NoColumnDetection) {
@@ -1182,7 +1187,7 @@ TEST(ParseGoldenOptions, NoColumnDetection) {
 
 TEST(ParseGoldenOptions, NoMatrixSwitch) {
   QVMOptions options(0);
-  options.ParseSwitches[6] = false;
+  options.ParseSwitches[kSwitchMatrices] = false;
   ExpectDump("1,2 3,4", R"~(
 0 - COLUMN
  1 0 - BRACKETS ","
@@ -1195,12 +1200,13 @@ TEST(ParseGoldenOptions, NoMatrixSwitch) {
  1  1 0 - NUMBER "3"
  2 0 - BRACKETS ","
  2  1 0 - NUMBER "4"
-)~", options);
+)~",
+             options);
 }
 
 TEST(ParseGoldenOptions, NoBracketColumns) {
   QVMOptions options(0);
-  options.ParseSwitches[17] = false;
+  options.ParseSwitches[kSwitchBracketLimits] = false;
   EquationLine line;
   line.SetText("[F](a,b)", options);
   ASSERT_EQ(line.Root().GetSize(), 2);
@@ -1214,8 +1220,11 @@ TEST(ParseGoldenOptions, NoBracketColumns) {
 TEST(ParseGoldenOptions, PastedTabIsTheTabMark) {
   for (const bool tabs : {true, false}) {
     QVMOptions options(0);
-    options.ParseSwitches[11] = tabs;
-    EXPECT_EQ(DumpOf("a\tb", options), DumpOf("a\xBB" "b", options)) << tabs;
+    options.ParseSwitches[kSwitchTabMark] = tabs;
+    EXPECT_EQ(DumpOf("a\tb", options), DumpOf("a\xBB"
+                                              "b",
+                                              options))
+        << tabs;
   }
   QVMOptions options(0);
   EquationLine line;
@@ -1226,7 +1235,7 @@ TEST(ParseGoldenOptions, PastedTabIsTheTabMark) {
 
 TEST(ParseGoldenOptions, ENotationSwitchOff) {
   QVMOptions options(0);
-  options.ParseSwitches[3] = false;
+  options.ParseSwitches[kSwitchENotation] = false;
   // Without the rewrite, the 3 after the letter is an implicit power.
   ExpectDump("2E3", R"~(
 0 - NUMBER "2"
@@ -1234,7 +1243,8 @@ TEST(ParseGoldenOptions, ENotationSwitchOff) {
 2 - POWER
  1 0 - BRACKETS ","
  1  1 0 - NUMBER "3"
-)~", options);
+)~",
+             options);
 }
 
 TEST(ParseGoldenOptions, SelectedLowerCaseVectors) {
@@ -1242,11 +1252,13 @@ TEST(ParseGoldenOptions, SelectedLowerCaseVectors) {
   options.LowerCase.Value = 2;
   for (QVOptionBool& letter : options.Letters) letter.Value = false;
   options.Letters['v' - 'a'].Value = true;
-  ExpectDump("v = u", "0 - LCVECTOR \"v\"\n1 - SPACE \" \"\n2 - EQUAL \"=\"\n3 - SPACE \" \"\n"
-                      "4 - VARIABLE \"u\"\n", options);
+  ExpectDump("v = u",
+             "0 - LCVECTOR \"v\"\n1 - SPACE \" \"\n2 - EQUAL \"=\"\n3 - SPACE \" \"\n"
+             "4 - VARIABLE \"u\"\n",
+             options);
 }
 
-// The bar over a bracket group is its mark; the brackets are no longer drawn.
+// The bar over a bracket group is its mark; the brackets are then not drawn.
 TEST(ParseGoldenOptions, BarOverGroup) {
   EquationLine line;
   line.SetText("(12)_", QVMOptions(0));

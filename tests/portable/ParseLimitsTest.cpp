@@ -3,9 +3,12 @@
 // of its tree) stays within a bounded depth.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "engine/ParseRows.h"
 #include "tests/portable/EngineTestSupport.h"
@@ -53,6 +56,21 @@ TEST(ParseLimits, BracketPastTheCapStaysText) {
   EXPECT_EQ(inner->row1.TextAt(2), "]");
 }
 
+// Shortcut texts add at most kMaxExpansionGrowth characters to a line: a
+// line of "qf" expands as far as that, and the shortcuts after it stay
+// the letters typed.
+TEST(ParseLimits, ShortcutsExpandOnlyWithinTheLinesBudget) {
+  const QVMOptions options(0);
+  const size_t growth = std::string("x=(-b+-sr(b2-4ac))/2a").size() - 2;  // what "qf" adds
+  const int expanded = static_cast<int>(kMaxExpansionGrowth / growth);
+  std::string text;
+  for (int i = 0; i < expanded + 3; ++i) text += "qf ";
+  EquationLine line;
+  line.SetText(CString(text), options);
+  EXPECT_EQ(CountKind(line.Root(), TK_SQRT), expanded);
+  EXPECT_EQ(CountKind(line.Root(), TK_VARIABLE), 6 * expanded + 2 * 3);  // x b b a c a; q f
+}
+
 std::string Repeat(const std::string& piece, size_t bytes) {
   std::string text;
   while (text.size() + piece.size() <= bytes) text += piece;
@@ -72,8 +90,8 @@ struct Chain {
   const char* piece;  // repeated to 30,000 bytes
   const char* tail;   // ends the line, so that the last operator has an operand
   int style;
-  TokenKind made;      // the node each operator becomes while it may nest
-  const char* typed;   // the operator as typed, which it keeps past the cap
+  TokenKind made;     // the node each operator becomes while it may nest
+  const char* typed;  // the operator as typed, which it keeps past the cap
 };
 
 void PrintTo(const Chain& chain, std::ostream* out) {
@@ -144,7 +162,7 @@ TEST(ParseLimits, PowersInsideDeepBrackets) {
   EXPECT_EQ(CountText(line.Root(), TK_RAW, "^") + CountKind(line.Root(), TK_POWER), 2000);
 }
 
-// Lines short of the cap nest as before.
+// Lines short of the cap nest fully.
 TEST(ParseLimits, ShortChainsNestFully) {
   const QVMOptions options(0);
   EquationLine line;
@@ -155,42 +173,76 @@ TEST(ParseLimits, ShortChainsNestFully) {
   EXPECT_EQ(CountKind(line.Root(), TK_RAW), 0);
 }
 
-// Families of lines whose parse once grew faster than linearly keep their
+// The families of lines that parse_bench times for linear growth keep their
 // trees, at a few hundred characters: `piece` repeated, then `closers` as
-// often. The dump is long; its FNV-1a hash stands for it.
+// often. Each tree's compact dump is kept in a file of its own.
 struct FamilyTree {
   const char* piece;
   const char* closers;
-  uint64_t dumpHash;
+  const char* name;  // of its dump, OVELIN_FAMILY_TREES/NAME.txt
 };
 
-uint64_t Fnv1a(const CString& text) {
-  uint64_t hash = 14695981039346656037ull;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    hash ^= static_cast<unsigned char>(text.GetAt(i));
-    hash *= 1099511628211ull;
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A line of a dump as a failure shows it; `rest` is the dump from that line on.
+std::string Shown(std::string_view rest, std::string_view line) {
+  return rest.empty() ? "(end of the dump)" : std::string(line);
+}
+
+// Empty when the dumps are the same, else the first line where they part.
+std::string FirstDifference(std::string_view expected, std::string_view actual) {
+  for (int number = 1; expected != actual; ++number) {
+    const std::string_view want = expected.substr(0, expected.find('\n'));
+    const std::string_view got = actual.substr(0, actual.find('\n'));
+    const bool wantEnds = want.size() == expected.size(), gotEnds = got.size() == actual.size();
+    if (want != got || wantEnds != gotEnds)
+      return "line " + std::to_string(number) + "\n  expected: " + Shown(expected, want) +
+             "\n  actual:   " + Shown(actual, got);
+    expected.remove_prefix(std::min(expected.size(), want.size() + 1));
+    actual.remove_prefix(std::min(actual.size(), got.size() + 1));
   }
-  return hash;
+  return "";
 }
 
 // clang-format off
 const FamilyTree kFamilyTrees[] = {
-  {"x^a/",  "",  0xa5ded5248243cd8full}, {"/^",     "",  0x91ebbb9ef0ae70aaull},
-  {"^/",    "",  0xcf6180dd7468da53ull}, {"/)",     "",  0xd31cc1dd12f388a5ull},
-  {",)",    "",  0x177ff9e5b48903c5ull}, {"),",     "",  0x058ec37a56b54eecull},
-  {"/]",    "",  0x508bc5617159c9f9ull}, {")root",  "",  0x8eaa52322e752b9dull},
-  {")div",  "",  0xacfee18634afad0aull}, {"/root",  "",  0xc0dab705d0af632eull},
-  {"/|",    "",  0x6f44ab18db2bfedbull}, {"/x",     "",  0x0b00327f6d299c73ull},
-  {"/sqrt(", "", 0xe1a93dcc6e15b7e8ull}, {"^a",     "",  0xa8bb4a0be7bf3785ull},
-  {"\\_",   "",  0x0a3f3ddf4a79e141ull}, {"1/(",    ")", 0x0e81bfc94299807dull},
-  {"/(",    ")", 0x80881b5fb5941cb8ull}, {",(",     ")", 0x4ab629a70e3db8fcull},
-  {",[",    "]", 0x4ab629a70e3db8fcull}, {"^(",     ")", 0xf547b2ad4f75c565ull},
-  {"(root", ")", 0x6a1ba714d01ee2ebull}, {"^//",    "",  0xbe43504f53c4897full},
-  {"/|^",   "|", 0x300705a724c0b157ull}, {"sqrt(rootroot", "", 0x34b200103deece6dull},
-  {"rootroot(", "", 0x0933b325c1e2bc67ull}, {"(divdiv", "", 0x913721ad5ef646d3ull},
-  {", /",   "",  0x8a4271bb270289b4ull}, {",^/",    "",  0x8f7f1d2bfd4b74d8ull},
-  {"x^2y^3", "", 0xadcb53a29f78efe1ull}, {"a^b^(c)", "", 0x3ef3ae5f506d4eb7ull},
-  {"^a^(",  ")", 0xe902340278cfb470ull}, {"^a^{",   "",  0xfe51ed7888406bfdull},
+  {"x^a/",           "",   "x-caret-a-slash"},
+  {"/^",             "",   "slash-caret"},
+  {"^/",             "",   "caret-slash"},
+  {"/)",             "",   "slash-close"},
+  {",)",             "",   "comma-close"},
+  {"),",             "",   "close-comma"},
+  {"/]",             "",   "slash-close-square"},
+  {")root",          "",   "close-root"},
+  {")div",           "",   "close-div"},
+  {"/root",          "",   "slash-root"},
+  {"/|",             "",   "slash-bar"},
+  {"/x",             "",   "slash-x"},
+  {"/sqrt(",         "",   "slash-sqrt-open"},
+  {"^a",             "",   "caret-a"},
+  {"\\_",            "",   "backslash-underscore"},
+  {"1/(",            ")",  "1-slash-open-then-close"},
+  {"/(",             ")",  "slash-open-then-close"},
+  {",(",             ")",  "comma-open-then-close"},
+  {",[",             "]",  "comma-open-square-then-close-square"},
+  {"^(",             ")",  "caret-open-then-close"},
+  {"(root",          ")",  "open-root-then-close"},
+  {"^//",            "",   "caret-slash-slash"},
+  {"/|^",            "|",  "slash-bar-caret-then-bar"},
+  {"sqrt(rootroot",  "",   "sqrt-open-rootroot"},
+  {"rootroot(",      "",   "rootroot-open"},
+  {"(divdiv",        "",   "open-divdiv"},
+  {", /",            "",   "comma-blank-slash"},
+  {",^/",            "",   "comma-caret-slash"},
+  {"x^2y^3",         "",   "x-caret-2y-caret-3"},
+  {"a^b^(c)",        "",   "a-caret-b-caret-open-c-close"},
+  {"^a^(",           ")",  "caret-a-caret-open-then-close"},
+  {"^a^{",           "",   "caret-a-caret-open-brace"},
 };
 // clang-format on
 
@@ -202,9 +254,11 @@ TEST(ParseLimits, FamiliesKeepTheirTrees) {
     std::string text;
     for (size_t i = 0; i < count; ++i) text += piece;
     for (size_t i = 0; i < count; ++i) text += closers;
-    EquationLine line;
-    line.SetText(CString(text), options);
-    EXPECT_EQ(Fnv1a(line.DumpTree()), family.dumpHash) << text;
+    const std::string path = std::string(OVELIN_FAMILY_TREES) + "/" + family.name + ".txt";
+    const std::string expected = ReadText(path);
+    ASSERT_FALSE(expected.empty()) << "cannot read " << path;
+    EXPECT_EQ(FirstDifference(expected, CompactDump(DumpOf(text, options))), "")
+        << family.name << ": " << text;
   }
 }
 

@@ -54,3 +54,22 @@ TEST(TextHelpers, ShellOpenIgnoresAnythingButWebAddresses) {
   EXPECT_FALSE(ShellOpenMaximized(""));
   EXPECT_FALSE(ShellOpenMaximized(nullptr));
 }
+
+// Only CR LF breaks a line; the lines counted are those the range touches,
+// a position inside a break or at either end included.
+TEST(TextHelpers, LongestLineCountsTheLinesARangeTouches) {
+  const std::string_view text = "aaaa\r\nbb\r\ncccccc\rd\ne";
+  struct Case {
+    size_t from, to;
+    size_t longest;
+  } const cases[] = {
+      {0, std::string::npos, 10},  // "cccccc\rd\ne": a bare CR or LF breaks nothing
+      {0, 0, 4},   {4, 4, 4},   {9, 9, 10},  // inside a break: both its lines
+      {6, 6, 2},   {8, 8, 2},   {6, 10, 10}, {10, 10, 10},
+      {20, 20, 10}, {99, 99, 10},  // past the end: the last line
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LongestLine(text, c.from, c.to), c.longest) << c.from << ".." << c.to;
+  EXPECT_EQ(LongestLine(""), 0u);
+  EXPECT_EQ(LongestLine("\r\n\r\n"), 0u);
+}

@@ -16,7 +16,7 @@ struct TokenizerCase {
   Row expected;
 };
 
-void NoDegreeSwitch(QVMOptions& o) { o.ParseSwitches[9] = false; }
+void NoDegreeSwitch(QVMOptions& o) { o.ParseSwitches[kSwitchLetterDegree] = false; }
 void SelfMacro(QVMOptions& o) { o.MacroList.Value = "ab%xab%"; }
 void NoWingdings(QVMOptions& o) { o.UseWingdings.Value = false; }
 

@@ -57,7 +57,7 @@ TEST(TreeText, AppliesSettingsByName) {
       << error;
   EXPECT_EQ(options.Style, 3);
   EXPECT_EQ(options.MultiplyStyle.Value, 2);
-  EXPECT_FALSE(options.ParseSwitches[2]);
+  EXPECT_FALSE(options.ParseSwitches[kSwitchSpacedOperators]);
   EXPECT_TRUE(options.CurrentLineFormat.Bold);
   EXPECT_DOUBLE_EQ(options.DrawScale, 1.5);
   for (const char* bad : {"NoSuchOption=1", "style=9", "switch40=1", "MultiplyStyle", "DrawScale=x"})

@@ -177,11 +177,17 @@ TEST(LineMeasure, SpacedSignsAndTheirGlyphs) {
   hand.Token(0).SelectFont(m.dc, hand.options, hand.line.Factory());
   const int glyph = m.dc.GetTextExtent("+").cx;
   hand.Token(0).DeselectFont(m.dc, hand.line.Factory());
-  EXPECT_EQ(hand.Token(0).extent.width, glyph * 3 / 2);  // first in its row
+  EXPECT_EQ(hand.Token(0).extent.width, glyph);  // the sign of b: no room
   EXPECT_EQ(hand.Token(2).extent.width, glyph * 2);
   HandLine plain("a+b", "switch2=0");
   plain.Measure();
   EXPECT_EQ(plain.Token(1).extent.width, glyph);
+  HandLine relation("=b");  // first in its row: room after it only
+  relation.Measure();
+  relation.Token(0).SelectFont(m.dc, relation.options, relation.line.Factory());
+  const int equals = m.dc.GetTextExtent("=").cx;
+  relation.Token(0).DeselectFont(m.dc, relation.line.Factory());
+  EXPECT_EQ(relation.Token(0).extent.width, equals * 3 / 2);
 }
 
 TEST(LineDraw, NegativeNumberStyles) {

@@ -4,10 +4,15 @@
 // between their pieces, a tab in pasted text; neighbours that touched,
 // signs over a fraction's bar, a fraction's rows that came too near its
 // bar, brackets short of their contents' ink, the width of a root and a
-// bound centred over its sign.
+// bound centred over its sign; a fraction's bar and a limit's under-text
+// run into what stands beside them; an arrow's heads over a narrow letter;
+// the sign of an operand spaced as an operation, and script text and Symbol
+// signs drawn fainter than the main text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,32 +78,41 @@ std::vector<InkRun> InkColumnRuns(const LineCanvas& canvas, bool rows = false) {
   return runs;
 }
 
-// The number of separate shapes of ink (pixels touching at a side or a
-// corner make one shape).
-int InkShapes(const LineCanvas& canvas) {
+// A pixel's red, green and blue added up: 0 is full black.
+int Lightness(const LineCanvas& canvas, int x, int y) {
+  const COLORREF p = canvas.Pixel(x, y);
+  return GetRValue(p) + GetGValue(p) + GetBValue(p);
+}
+
+// The separate shapes of ink darker than `level` (pixels touching at a side
+// or a corner make one shape): the lightness of each one's darkest pixel.
+std::vector<int> DarkestOfInkShapes(const LineCanvas& canvas, int level = 160) {
   const int w = canvas.Width(), h = canvas.Height();
   std::vector<char> seen(static_cast<size_t>(w) * h, 0);
-  int shapes = 0;
+  std::vector<int> darkest;
   for (int start = 0; start < w * h; ++start) {
-    if (seen[static_cast<size_t>(start)] || !IsInk(canvas, start % w, start / w)) continue;
-    ++shapes;
+    if (seen[static_cast<size_t>(start)] || !IsInk(canvas, start % w, start / w, level)) continue;
+    darkest.push_back(Lightness(canvas, start % w, start / w));
     std::vector<int> stack{start};
     seen[static_cast<size_t>(start)] = 1;
     while (!stack.empty()) {
       const int at = stack.back();
       stack.pop_back();
+      darkest.back() = std::min(darkest.back(), Lightness(canvas, at % w, at / w));
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
           const int x = at % w + dx, y = at / w + dy;
           const bool outside = x < 0 || y < 0 || x >= w || y >= h;
-          if (outside || seen[static_cast<size_t>(y * w + x)] || !IsInk(canvas, x, y)) continue;
+          if (outside || seen[static_cast<size_t>(y * w + x)] || !IsInk(canvas, x, y, level)) continue;
           seen[static_cast<size_t>(y * w + x)] = 1;
           stack.push_back(y * w + x);
         }
     }
   }
-  return shapes;
+  return darkest;
 }
+
+int InkShapes(const LineCanvas& canvas) { return static_cast<int>(DarkestOfInkShapes(canvas).size()); }
 
 // The rows [first, last] holding ink in columns [left, right].
 InkRun InkRows(const LineCanvas& canvas, int left, int right) {
@@ -133,6 +147,7 @@ TEST(RenderPixels, NeighboursKeepPaperBetweenThem) {
       {"", "sigma(k=0,n)product(i=1,k)x\\i", "sigma(k=0,n) product(i=1,k) x\\i"},
       {"", "lim(x->inf)(1+1/x)^x", "lim(x->inf) (1+1/x)^x"},
       {"", "tan-1(x)", "tan-1 (x)"},
+      {"", "e^(-1/2((x-mu)/si)^2)", "e^(-1/2 ((x-mu)/si)^2)"},
   };
   for (const char* size : kFontSizes)
     for (const auto& pair : pairs) {
@@ -201,6 +216,117 @@ void ExpectPartKeepsClear(const char* text, TokenKind kind, int row, const char*
               << text << ": " << part << " pixel (" << x << ", " << y << ") touches the rest";
     }
   EXPECT_GT(partPixels, 4) << text << ": no " << part << " drawn";
+}
+
+// The pixels the line drew that are gone when it is drawn again, from the
+// same layout, after `hide` changed its tree: what the hidden part drew.
+std::vector<CPoint> InkGone(const char* text, const std::string& settings,
+                            const std::function<void(EquationLine&)>& hide) {
+  ParsedLine parsed(text, settings);
+  EXPECT_TRUE(parsed.ok) << text;
+  const Drawing whole = parsed.Draw();
+  hide(parsed.line);
+  const Drawing rest = parsed.Draw();
+  std::vector<CPoint> gone;
+  EXPECT_EQ(whole.canvas->Width(), rest.canvas->Width()) << text;
+  for (int y = 0; y < whole.canvas->Height(); ++y)
+    for (int x = 0; x < whole.canvas->Width(); ++x)
+      if (IsInk(*whole.canvas, x, y, 250) && !IsInk(*rest.canvas, x, y, 250)) gone.push_back({x, y});
+  return gone;
+}
+
+// The blank columns kept beside a fraction's bar and after a limit's
+// under-text, at the default size and at 40 points.
+struct SideRoom {
+  const char* settings;
+  int bar, underText;
+};
+const SideRoom kSideRooms[] = {{"", 2, 4}, {kFontSizes[2], 6, 12}};
+
+// A fraction's bar keeps paper from the ink beside its ends. The bar is
+// what the fraction draws beyond its rows (drawn again as a column); the
+// columns counted beside its ends hold no trace of ink in its rows or those
+// next to them, up to the neighbour's ink.
+TEST(RenderPixels, FractionBarKeepsPaperAtItsEnds) {
+  const char* const texts[] = {"int(0,1)1/(1+x^2)dx=pi/4", "f(x)=1/(si sqrt(2pi))e^(-((x-mu)^2)/(2si^2))",
+                               "e^(-1/2((x-mu)/si)^2)", "d/dx(uv)", "u(dv)/(dx)", "y=a/b c"};
+  for (const SideRoom& size : kSideRooms)
+    for (const char* text : texts) {
+      ParsedLine parsed(text, size.settings);
+      ASSERT_TRUE(parsed.ok) << text;
+      const Drawing d = parsed.Draw();
+      const std::vector<CPoint> bar = InkGone(text, size.settings, [](EquationLine& line) {
+        FindKind(line.Root(), TK_FRACTION)->kind = TK_COLUMN;
+      });
+      ASSERT_FALSE(bar.empty()) << text;
+      int top = INT_MAX, bottom = 0, left = INT_MAX, right = 0;
+      for (const CPoint& p : bar) {
+        top = std::min<int>(top, p.y), bottom = std::max<int>(bottom, p.y);
+        left = std::min<int>(left, p.x), right = std::max<int>(right, p.x);
+      }
+      auto clear = [&](int x) {
+        for (int y = std::max(0, top - 1); y <= std::min(d.canvas->Height() - 1, bottom + 1); ++y)
+          if (IsInk(*d.canvas, x, y, 250)) return false;
+        return true;
+      };
+      int before = left - 1, after = right + 1;
+      while (before >= 0 && clear(before)) --before;
+      while (after < d.canvas->Width() && clear(after)) ++after;
+      ASSERT_TRUE(before >= 0 || after < d.canvas->Width()) << text << ": nothing beside the bar";
+      if (before >= 0) {
+        EXPECT_GE(left - 1 - before, size.bar) << text << " left " << size.settings;
+      }
+      if (after < d.canvas->Width()) {
+        EXPECT_GE(after - right - 1, size.bar) << text << " right " << size.settings;
+      }
+    }
+}
+
+// A limit's under-text wider than "lim" stands wholly left of the ink of
+// what follows the limit, with paper between them.
+TEST(RenderPixels, LimitUnderTextStandsClearOfWhatFollows) {
+  const char* const texts[] = {"lim(x->inf)(3x^2+1)/(x^2-2)=3", "lim(x->2)(x^2-4)/(x-2)=4",
+                               "lim(x->0-)1/x=-inf", "lim(x->inf)(1+1/x)^x=e"};
+  for (const SideRoom& size : kSideRooms)
+    for (const char* text : texts) {
+      const std::vector<CPoint> under = InkGone(text, size.settings, [](EquationLine& line) {
+        FindKind(line.Root(), TK_CODEDRAW2)->row1.RemoveAll();
+      });
+      const std::vector<CPoint> next = InkGone(text, size.settings, [](EquationLine& line) {
+        line.Root().GetAt(1)->kind = TK_ERROR;  // draws nothing, keeps its box
+      });
+      ASSERT_FALSE(under.empty() || next.empty()) << text;
+      int underRight = 0, nextLeft = INT_MAX;
+      for (const CPoint& p : under) underRight = std::max<int>(underRight, p.x);
+      for (const CPoint& p : next) nextLeft = std::min<int>(nextLeft, p.x);
+      EXPECT_GE(nextLeft - underRight - 1, size.underText) << text << " " << size.settings;
+    }
+}
+
+// An arrow over a narrow letter shows a shaft at least as long as its
+// heads: in the band of rows over the letter, the columns as thin as the
+// thinnest (the shaft) are no fewer than the thicker ones (the heads).
+TEST(RenderPixels, ArrowOverALetterShowsItsShaft) {
+  for (const SideRoom& size : kSideRooms)
+    for (const char* text : {"-->v", "<--v", "<->v"}) {
+      ParsedLine parsed(text, size.settings);
+      ASSERT_TRUE(parsed.ok) << text;
+      const Drawing d = parsed.Draw();
+      const LineCanvas& c = *d.canvas;
+      const std::vector<InkRun> bands = InkColumnRuns(c, true);
+      ASSERT_EQ(bands.size(), 2u) << text << " " << size.settings;
+      std::vector<int> thickness;
+      for (int x = 0; x < c.Width(); ++x) {
+        int rows = 0;
+        for (int y = bands[0].first; y <= bands[0].last; ++y) rows += IsInk(c, x, y) ? 1 : 0;
+        if (rows > 0) thickness.push_back(rows);
+      }
+      ASSERT_FALSE(thickness.empty()) << text;
+      const int thinnest = *std::min_element(thickness.begin(), thickness.end());
+      const auto shaft = std::count(thickness.begin(), thickness.end(), thinnest);
+      const auto heads = static_cast<long>(thickness.size()) - shaft;
+      EXPECT_GE(shaft, heads) << text << " " << size.settings;
+    }
 }
 
 TEST(RenderPixels, RootIndexClearsTheSign) {
@@ -365,20 +491,89 @@ TEST(RenderPixels, StretchedBracketPiecesMeet) {
   }
 }
 
+// Every glyph of an equation is drawn as its main text is, at full
+// strength: each shape of ink (scripts, Symbol signs, bold text, bracket
+// pieces) reaches black somewhere, and at text sizes, where the main text
+// is drawn unsmoothed, no pixel of the picture is grey (second-level
+// scripts there are too small to be drawn unsmoothed: none is drawn here).
+TEST(RenderPixels, EveryGlyphIsDrawnAsSolidAsTheMainText) {
+  const char* const equations[] = {"x\\1+y\\2",     "e^x+a\\n", "inf -= te <=> nabla", "(1,2 3,4)",
+                                   "sigma(i=1,n)i", "[a/b]",    "sin x"};
+  constexpr int kFullInk = 3 * 40;
+  for (const char* size : kFontSizes)
+    for (const char* text : equations) {
+      ParsedLine parsed(text, "FunctionsBold=1 " + std::string(size));
+      ASSERT_TRUE(parsed.ok);
+      const Drawing d = parsed.Draw();
+      for (const int darkest : DarkestOfInkShapes(*d.canvas, 250))
+        EXPECT_LT(darkest, kFullInk) << text << " " << size << ": a faint shape";
+      if (size == kFontSizes[2]) continue;  // drawn smoothed, as its main text is
+      int grey = 0;
+      for (int y = 0; y < d.canvas->Height(); ++y)
+        for (int x = 0; x < d.canvas->Width(); ++x) {
+          const int lightness = Lightness(*d.canvas, x, y);
+          grey += lightness > 0 && lightness < 3 * 255;
+        }
+      EXPECT_EQ(grey, 0) << text << " " << size;
+    }
+  // A bold Symbol sign is made bolder across, not up and down: the bars of
+  // the identity sign stay apart.
+  for (const char* size : kFontSizes) {
+    ParsedLine identity("-=", size);
+    ASSERT_TRUE(identity.ok);
+    EXPECT_EQ(InkShapes(*identity.Draw().canvas), 3) << size;
+  }
+}
+
+// The pixels that differ between two drawings; -1 when their sizes do.
+int DifferingPixels(const LineCanvas& a, const LineCanvas& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differing += a.Pixel(x, y) != b.Pixel(x, y);
+  return differing;
+}
+
 // A tab pasted into the text is the tab mark: the same drawing, no
 // missing-glyph box.
 TEST(RenderPixels, TabDrawsAsTheTabMark) {
   ParsedLine tab("a\tb"), mark("a\xBB" "b");
   if (!tab.ok || !mark.ok) return;
-  const Drawing a = tab.Draw();
-  const Drawing b = mark.Draw();
-  ASSERT_EQ(a.canvas->Width(), b.canvas->Width());
-  ASSERT_EQ(a.canvas->Height(), b.canvas->Height());
-  int differing = 0;
-  for (int y = 0; y < a.canvas->Height(); ++y)
-    for (int x = 0; x < a.canvas->Width(); ++x) differing += a.canvas->Pixel(x, y) != b.canvas->Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(*tab.Draw().canvas, *mark.Draw().canvas), 0);
   EXPECT_EQ(tab.line.Root().KindAt(1), TK_TAB);
+}
+
+// A plus, minus or "±" with no left operand (at a row's start, after an
+// opening bracket, a relation, a separator or another sign) stands against
+// its operand: drawn as a sign token and a number, it is the same picture
+// as the one text of a signed number. Between two terms it keeps its room.
+TEST(RenderPixels, SignOfAnOperandStandsAgainstIt) {
+  const struct {
+    const char* sign;
+    const char* signedNumber;
+    bool same;
+  } twins[] = {
+      {"SUBTRACT\"-\" NUMBER\"3\"", "NUMBER\"-3\"", true},
+      {"BRACKETS\"(,)\"{SUBTRACT\"-\" NUMBER\"3\"}", "BRACKETS\"(,)\"{NUMBER\"-3\"}", true},
+      {"VARIABLE\"x\" EQUAL\"=\" SUBTRACT\"-\" NUMBER\"3\"", "VARIABLE\"x\" EQUAL\"=\" NUMBER\"-3\"", true},
+      {"VARIABLE\"x\" LESS\"<\" SPACE\" \" ADD\"+\" NUMBER\"3\"",
+       "VARIABLE\"x\" LESS\"<\" SPACE\" \" NUMBER\"+3\"", true},
+      {"VARIABLE\"a\" RAW\";\" RAW\"\\xB1\" NUMBER\"3\"", "VARIABLE\"a\" RAW\";\" RAW\"\\xB13\"", true},
+      {"VARIABLE\"a\" MULTIPLY\"*\" SUBTRACT\"-\" NUMBER\"3\"", "VARIABLE\"a\" MULTIPLY\"*\" NUMBER\"-3\"", true},
+      {"VARIABLE\"a\" SUBTRACT\"-\" SUBTRACT\"-\" NUMBER\"3\"", "VARIABLE\"a\" SUBTRACT\"-\" NUMBER\"-3\"", true},
+      {"NUMBER\"5\" SUBTRACT\"-\" NUMBER\"3\"", "NUMBER\"5\" NUMBER\"-3\"", false},
+      {"NUMBER\"5\" ADD\"+\" NUMBER\"3\"", "NUMBER\"5\" NUMBER\"+3\"", false},
+  };
+  for (const char* size : kFontSizes)
+    for (const auto& twin : twins) {
+      const std::string settings = "NegativeNumberStyle=1 ExpandSubtract=1 " + std::string(size);
+      ParsedLine sign("tree:" + std::string(twin.sign), settings);
+      ParsedLine number("tree:" + std::string(twin.signedNumber), settings);
+      ASSERT_TRUE(sign.ok && number.ok);
+      const int differing = DifferingPixels(*sign.Draw().canvas, *number.Draw().canvas);
+      if (twin.same) EXPECT_EQ(differing, 0) << twin.sign << " " << size;
+      else EXPECT_NE(differing, 0) << twin.sign << " " << size;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Builds the two symbol-encoded fonts Ovelin draws with under Wine.
+"""Builds the symbol-encoded fonts Ovelin draws with under Wine.
 
     make_fonts.py OUTDIR
 
-writes OUTDIR/symbol.otf ("Symbol") and OUTDIR/wingding.ttf ("Wingdings").
+writes OUTDIR/symbol.otf ("Symbol"), OUTDIR/symbolbd.otf (its bold face) and
+OUTDIR/wingding.ttf ("Wingdings").
 
 Wine's own symbol.ttf and wingding.ttf carry only a handful of glyphs (no
 Greek, no bracket/brace/integral pieces, no circled digits), so both are
@@ -82,7 +83,7 @@ def symbol_cmap(mapping):
     return cm
 
 
-def set_names(font, family, full, postscript, version):
+def set_names(font, family, full, postscript, version, style="Regular"):
     """Replaces the name table with Windows (symbol encoding) and Mac records."""
     name = font["name"]
     copyright_ = name.getDebugName(0) or ""
@@ -90,7 +91,7 @@ def set_names(font, family, full, postscript, version):
     records = {
         0: copyright_,
         1: family,
-        2: "Regular",
+        2: style,
         3: "Ovelin:%s:%s" % (full, version),
         4: full,
         5: "Version %s" % version,
@@ -202,6 +203,40 @@ def build_symbol(outdir):
     out = os.path.join(outdir, "symbol.otf")
     font.save(out)
     return out, len(mapping)
+
+
+# The bold Symbol's strokes are widened to the right by this part of the em
+# (about a pixel at 11 points on a 96 dpi screen), and its glyphs advance
+# as much further.
+BOLD_OVERSTRIKE = 0.06
+
+
+def build_symbol_bold(regular_path, outdir):
+    """The bold face of "Symbol": each glyph drawn twice, the second time
+    moved right, as GDI emboldens a face that has no bold style.  Without
+    it Wine thickens the regular outlines in both directions itself, which
+    fills the gaps of thin signs (the bars of an identity sign run into one
+    block when unsmoothed) and leaves them grey when smoothed."""
+    font = TTFont(regular_path)
+    shift = int(round(BOLD_OVERSTRIKE * font["head"].unitsPerEm))
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    for gname in font.getGlyphOrder():
+        glyph = glyf[gname]
+        advance, lsb = hmtx[gname]
+        if glyph.numberOfContours > 0:
+            pen = TTGlyphPen(None)
+            glyph.draw(pen, glyf)
+            glyph.draw(TransformPen(pen, (1, 0, 0, 1, shift, 0)), glyf)
+            glyf[gname] = pen.glyph()
+        hmtx[gname] = (advance + shift, lsb)
+    font["OS/2"].xAvgCharWidth += shift
+    set_names(font, "Symbol", "Symbol Bold", "Symbol-Bold", "2.00", style="Bold")
+    font["OS/2"].usWeightClass = 700
+    font["OS/2"].fsSelection = (font["OS/2"].fsSelection & ~0x41) | 0x20  # bold, not regular
+    font["head"].macStyle |= 0x01
+    out = os.path.join(outdir, "symbolbd.otf")
+    font.save(out)
+    return out
 
 
 def find_circled_zero():
@@ -364,8 +399,9 @@ def main(argv):
     outdir = argv[1]
     os.makedirs(outdir, exist_ok=True)
     sym, n = build_symbol(outdir)
+    bold = build_symbol_bold(sym, outdir)
     wing, origin = build_wingdings(outdir)
-    print("make_fonts: %s (%d codes), %s (circled 0: %s)" % (sym, n, wing, origin))
+    print("make_fonts: %s (%d codes), %s, %s (circled 0: %s)" % (sym, n, bold, wing, origin))
 
 
 if __name__ == "__main__":

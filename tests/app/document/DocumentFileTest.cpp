@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "app/document/DocManager.h"
+#include "app/document/DocumentArchive.h"
 #include "framework/FileDialog.h"
 #include "framework/RecentFileList.h"
 #include "framework/OleStorage.h"
@@ -66,6 +67,27 @@ class DocumentFile : public AppTest {
   }
   // Drops `paths` on the main frame as the shell does.
   void Drop(const std::vector<std::string>& paths);
+  // `doc` is the one document open and the active one, holds `line` with
+  // its modified flag as `modified`, and the box shows `box`.
+  void ExpectOnlyDocument(QVM400Doc* doc, const char* line, bool modified, const CString& box) {
+    EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+    EXPECT_EQ(ActiveDocument(), doc);
+    EXPECT_EQ(doc->EquationText, TwentyLines({line}));
+    EXPECT_EQ(doc->IsModified() != FALSE, modified);
+    EXPECT_EQ(BoxText(), box);
+  }
+  // Opens `path` by File Open's road, the command line and a drop, each of
+  // which must fail; the message boxes shown meanwhile.
+  std::vector<ShownBox> OpenRefusedOnEveryRoad(const std::string& path) {
+    TakeShownBoxes();
+    EXPECT_EQ(app->OpenDocumentFile(path.c_str()), nullptr) << path;
+    CCommandLineInfo info;
+    info.m_nShellCommand = CCommandLineInfo::FileOpen;
+    info.m_strFileName = path.c_str();
+    EXPECT_TRUE(app->StartFromCommandLine(info));  // the program goes on
+    Drop({path});
+    return TakeShownBoxes();
+  }
 
   ChosenNameDocManager* manager = nullptr;
 
@@ -213,25 +235,97 @@ TEST_F(DocumentFile, DamagedFilesAreReportedAndChangeNothing) {
   TempFolder::Write(flat, full.substr(0, full.size() - 20));
   const std::string compound = appData.File("compound.qvm");
   WriteDocumentFile(compound.c_str(), [&](CArchive& ar) { ar.Write(full.data(), 150); });
-  CCommandLineInfo info;
-  info.m_nShellCommand = CCommandLineInfo::FileOpen;
   for (const std::string& path : {flat, compound}) {
-    TakeShownBoxes();
-    EXPECT_EQ(app->OpenDocumentFile(path.c_str()), nullptr) << path;
-    info.m_strFileName = path.c_str();
-    EXPECT_TRUE(app->StartFromCommandLine(info));  // the program goes on
-    Drop({path});
-    const auto boxes = TakeShownBoxes();
+    const auto boxes = OpenRefusedOnEveryRoad(path);
     ASSERT_EQ(boxes.size(), 3u);
     for (const auto& shown : boxes) {
       EXPECT_NE(shown.text.find(path), std::string::npos) << shown.text;
       EXPECT_EQ(shown.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
     }
-    EXPECT_EQ(app->GetOpenDocumentCount(), 1);
-    EXPECT_EQ(ActiveDocument(), open);
-    EXPECT_EQ(open->EquationText, TwentyLines({"a+b"}));
-    EXPECT_FALSE(open->IsModified());
-    EXPECT_EQ(BoxText(), box);
+    ExpectOnlyDocument(open, "a+b", false, box);
+  }
+}
+
+// Loading the storage of the file at `path` into `doc`, which holds "kept",
+// as a container hands an embedded item its storage, throws `Refusal` and
+// leaves the document as it was.
+template <class Refusal>
+void ExpectEmbeddedLoadRefused(QVM400Doc& doc, const std::string& path) {
+  const std::wstring wide(path.begin(), path.end());
+  IStorage* storage = nullptr;
+  ASSERT_EQ(StgOpenStorage(wide.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
+                           &storage),
+            S_OK);
+  EXPECT_THROW(doc.LoadFromStorage(storage), Refusal);
+  storage->Release();
+  EXPECT_EQ(doc.Equation.Lines[0], "kept");
+}
+
+// A compound document holding `lines` (the rest empty).
+void WriteEquationLines(const std::string& path, const std::vector<std::string>& lines) {
+  QVEquationList list;
+  for (size_t line = 0; line < lines.size(); ++line) list.Lines[line] = lines[line].c_str();
+  QVMOptions options;
+  WriteDocumentFile(path.c_str(), [&](CArchive& ar) { StoreDocumentArchive(ar, list, options); });
+}
+
+// The most a document holds, every line of the text box at the most a line
+// holds: the last line keeps the box's twenty-first line after a break.
+std::vector<std::string> LongestEquation(size_t lastLineExtra = 0) {
+  const std::string line(kMaxLineCharacters, 'a');
+  std::vector<std::string> lines(QVEquationList::kLineCount, line);
+  const size_t left = QVM400Doc::kMaxTextLength - QVEquationList::kLineCount * line.size() - 2;
+  lines.back() += "\r\n" + std::string(left + lastLineExtra, 'a');
+  return lines;
+}
+
+// The longest equation a document holds opens; one character more, or a
+// line one character longer than a line holds, is refused, with a message,
+// on every road a file comes in by, and the open document keeps its unsaved
+// typing and the text box its text.
+TEST_F(DocumentFile, EquationsLongerThanADocumentHoldsAreRefusedOnEveryRoad) {
+  const std::string longest = appData.File("longest.qvm");
+  WriteEquationLines(longest, LongestEquation());
+  auto* opened = static_cast<QVM400Doc*>(app->OpenDocumentFile(longest.c_str()));
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(EquationCharacters(opened->Equation), QVM400Doc::kMaxTextLength);
+  opened->OnCloseDocument();
+
+  QVM400Doc* typed = NewDocument();
+  ASSERT_NE(typed, nullptr);
+  Type("kept");
+  const CString box = BoxText();
+  const std::string tooLong(kMaxLineCharacters + 1, 'a');
+  std::vector<std::string> lastSecondTooLong(QVEquationList::kLineCount, "a");
+  lastSecondTooLong.back() += "\r\n" + tooLong;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    CString message;
+  } rows[] = {
+      {"one character more than an equation holds", LongestEquation(1),
+       AfxFormatResource(IDS_EQUATION_TOO_LONG, QVM400Doc::kMaxTextLength + 1,
+                         kMaxEquationCharacters)},
+      {"a line one character longer than a line holds", {"a", "b", tooLong},
+       AfxFormatResource(IDS_EQUATION_LINE_TOO_LONG, 3, kMaxLineCharacters + 1,
+                         kMaxLineCharacters)},
+      {"the last line's second line in the box too long", lastSecondTooLong,
+       AfxFormatResource(IDS_EQUATION_LINE_TOO_LONG, QVEquationList::kLineCount,
+                         kMaxLineCharacters + 1, kMaxLineCharacters)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = appData.File("longer.qvm");
+    WriteEquationLines(path, row.lines);
+    const auto boxes = OpenRefusedOnEveryRoad(path);
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const auto& shown : boxes) {
+      EXPECT_EQ(shown.text, path + "\n\n" + row.message.GetString());
+      EXPECT_EQ(shown.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    }
+    ExpectOnlyDocument(typed, "kept", true, box);
+    // An embedded equation's native data comes in through the same load.
+    ExpectEmbeddedLoadRefused<EquationTooLongException>(*typed, path);
   }
 }
 
@@ -244,14 +338,7 @@ TEST_F(DocumentFile, DamagedStorageLeavesTheDocumentAsItWas) {
   const std::string path = appData.File("embedded.qvm");
   const std::string full = CurrentForm();
   WriteDocumentFile(path.c_str(), [&](CArchive& ar) { ar.Write(full.data(), 300); });
-  const std::wstring wide(path.begin(), path.end());
-  IStorage* storage = nullptr;
-  ASSERT_EQ(StgOpenStorage(wide.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0,
-                           &storage),
-            S_OK);
-  EXPECT_THROW(doc->LoadFromStorage(storage), CArchiveException);
-  storage->Release();
-  EXPECT_EQ(doc->Equation.Lines[0], "kept");
+  ExpectEmbeddedLoadRefused<CArchiveException>(*doc, path);
 }
 
 // Saving never destroys the file that was there: a locked file and a folder

@@ -38,6 +38,14 @@ class Pictures : public AppTest {
     return CSize(std::max<LONG>(pixels.cx, 1), std::max<LONG>(pixels.cy, 1));
   }
   void Command(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+  // A new document holding the tallest equation at the largest font size.
+  QVM400Doc* NewTallestDocument() {
+    QVM400Doc* tall = NewDocument();
+    if (!tall) return nullptr;
+    tall->Options.Font.Value.Size = kMaxFontSize;
+    tall->SetEquationText(TallestEquation().c_str());
+    return tall;
+  }
 
   QVM400Doc* doc = nullptr;
 };
@@ -188,10 +196,8 @@ TEST_F(Pictures, MetafilePictureScalesIntoThePastersRectangle) {
 // Far beyond the 16-bit coordinates of a Windows metafile: played into a
 // paster's rectangle, every line shows in its place, the first on top.
 TEST_F(Pictures, TallestEquationCopiedAsMetafilePlaysBackEveryLineUpright) {
-  QVM400Doc* tall = NewDocument();
+  QVM400Doc* tall = NewTallestDocument();
   ASSERT_NE(tall, nullptr);
-  tall->Options.Font.Value.Size = kMaxFontSize;
-  tall->SetEquationText(TallestEquation().c_str());
   const ExtentRecord extent = tall->MeasureOwnExtent();
   ASSERT_GT(extent.height, 300 * 32767);
   EmptyTheClipboard();
@@ -635,6 +641,50 @@ TEST_F(SaveAs, FailedExportMessageFitsItsBox) {
     EXPECT_EQ(boxes, 2) << name;
     EXPECT_LE(overflow, 0) << name;
   }
+}
+
+// An equation whose bitmap would pass the image library's cap gets none:
+// Copy as Bitmap and the BMP and GIF exports say so and make nothing, and
+// Copy puts the metafile alone on the clipboard and says that.
+TEST_F(SaveAs, EquationTooLargeForABitmapGetsNoneAndIsToldWhy) {
+  QVM400Doc* tall = NewTallestDocument();
+  ASSERT_NE(tall, nullptr);
+  const ExtentRecord extent = tall->MeasureOwnExtent();
+  ASSERT_FALSE(QVM400Doc::BitmapFits(extent));
+  EXPECT_EQ(tall->MakeBitmapPicture(extent), nullptr);
+  const CSize pixels = QVM400Doc::PicturePixels(extent);
+  const std::string size = std::to_string(pixels.cx) + " x " + std::to_string(pixels.cy);
+  const struct {
+    UINT command;  // 0: Copy with nothing selected; ID_FILE_SAVE_AS: to `file`
+    const char* file;
+    bool metafile;
+    const char* saying;
+  } cases[] = {
+      {ID_COPY_AS_BITMAP, nullptr, false, "No bitmap was made."},
+      {0, nullptr, true, "The clipboard holds the picture as a metafile only."},
+      {ID_FILE_SAVE_AS, "eq.bmp", false, "No bitmap was made."},
+      {ID_FILE_SAVE_AS, "eq.gif", false, "No bitmap was made."},
+  };
+  for (const auto& c : cases) {
+    EmptyTheClipboard();
+    if (c.file) {
+      SaveAsCommand(out.File(c.file));
+    } else if (c.command) {
+      Command(c.command);
+    } else {
+      SetCaret(0);
+      Command(ID_EDIT_COPY);
+    }
+    const std::vector<ShownBox> boxes = TakeShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.command;
+    EXPECT_NE(boxes[0].text.find(size + " pixels"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(c.saying), std::string::npos) << boxes[0].text;
+    const ClipboardLook look = ReadClipboard();
+    EXPECT_FALSE(look.hasBitmap) << c.command;
+    EXPECT_EQ(look.hasMetafile, c.metafile) << c.command;
+  }
+  EXPECT_EQ(FilesIn(out), 0);
+  EXPECT_EQ(FilesIn(temp), 0);
 }
 
 // ---------------------------------------------------- a translation's formats

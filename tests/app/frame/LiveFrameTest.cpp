@@ -6,7 +6,9 @@
 // With OVELIN_SHOT_HOLD_MS set, one case holds a multi-line equation and
 // then an open palette on screen that long each (for screenshots).
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/frame/ChildFrame.h"
 #include "framework/DocManager.h"
@@ -256,6 +258,93 @@ TEST_F(LiveFrame, AnOpenedDocumentIsDrawnOnce) {
   EXPECT_TRUE(view->GetStyle() & WS_HSCROLL);
   EXPECT_TRUE(view->GetStyle() & WS_VSCROLL);
   EXPECT_EQ(view->draws, 1);
+}
+
+bool PutTextOnClipboard(const char* text) {
+  if (!::OpenClipboard(nullptr)) return false;
+  ::EmptyClipboard();
+  const size_t size = std::strlen(text) + 1;
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(::GlobalLock(memory), text, size);
+  ::GlobalUnlock(memory);
+  const bool put = ::SetClipboardData(CF_TEXT, memory) != nullptr;
+  ::CloseClipboard();
+  return put;
+}
+
+// Twenty lines joined as the text box holds them.
+std::string BoxLines(std::vector<std::string> lines) {
+  lines.resize(QVEquationList::kLineCount);
+  std::string text = lines[0];
+  for (size_t line = 1; line < lines.size(); ++line) text += "\r\n" + lines[line];
+  return text;
+}
+
+// A box at the most a document holds, or with a line at the most a line
+// holds, takes what fits and refuses the rest: a typed key, a paste (whole
+// or not at all), a Delete or Backspace that would join two lines. Each
+// refusal says why, and leaves the box and the document as they were.
+TEST_F(LiveFrame, TypingAndPastingStopAtTheLongestEquationWithAMessage) {
+  const std::string full = BoxLines(std::vector<std::string>(
+      QVEquationList::kLineCount, std::string(kMaxEquationCharacters / 20, 'x')));
+  ASSERT_EQ(full.size(), static_cast<size_t>(QVM400Doc::kMaxTextLength));
+  const std::string line(kMaxLineCharacters, 'x');
+  const std::string half(kMaxLineCharacters / 2, 'x');
+  const std::string fullMessage =
+      AfxFormatResource(IDS_EQUATION_FULL, kMaxEquationCharacters).GetString();
+  const std::string lineMessage =
+      AfxFormatResource(IDS_EQUATION_LINE_FULL, kMaxLineCharacters).GetString();
+  enum class Act { Type, Paste, Delete, Backspace };
+  struct Row {
+    const char* name;
+    std::string before;
+    int selStart, selEnd;
+    Act act;
+    const char* input;  // typed or pasted
+    std::string after;
+    std::string message;  // empty: none
+  };
+  const Row rows[] = {
+      {"equation: the second key", full.substr(1), 0, 0, Act::Type, "xy", full, fullMessage},
+      {"equation: a paste one too long", full, 0, 2, Act::Paste, "abc", full, fullMessage},
+      {"equation: a paste that fits", full, 0, 2, Act::Paste, "ab", "ab" + full.substr(2), ""},
+      {"line: the second key", BoxLines({line.substr(1)}), 0, 0, Act::Type, "xy",
+       BoxLines({line}), lineMessage},
+      {"line: a paste one too long", BoxLines({line.substr(2)}), 0, 0, Act::Paste, "abc",
+       BoxLines({line.substr(2)}), lineMessage},
+      {"line: Delete joining lines", BoxLines({half, half + "x"}), kMaxLineCharacters / 2,
+       kMaxLineCharacters / 2, Act::Delete, "", BoxLines({half, half + "x"}), lineMessage},
+      {"line: Backspace joining lines", BoxLines({half, half + "x"}),
+       kMaxLineCharacters / 2 + 2, kMaxLineCharacters / 2 + 2, Act::Backspace, "",
+       BoxLines({half, half + "x"}), lineMessage},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    doc->SetEquationText(row.before.c_str());
+    app->ShowInEquationEdit(doc->GetEquationText());
+    app->EquationEdit->SetSel(row.selStart, row.selEnd);
+    TakeShownBoxes();
+    if (row.act == Act::Type) TypeKeys(row.input);
+    if (row.act == Act::Paste) {
+      ASSERT_TRUE(PutTextOnClipboard(row.input));
+      Stroke('V', false, true);
+    }
+    if (row.act == Act::Delete) Stroke(VK_DELETE);
+    if (row.act == Act::Backspace) Stroke(VK_BACK);
+    std::vector<ShownBox> shown;
+    const bool refused = PumpUntil([&] {
+      for (const ShownBox& box : TakeShownBoxes()) shown.push_back(box);
+      return !shown.empty();
+    }, row.message.empty() ? 500 : 3000);
+    EXPECT_EQ(refused, !row.message.empty());
+    if (refused) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].text, row.message);
+      EXPECT_EQ(shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    }
+    EXPECT_TRUE(BoxBecomes(row.after.c_str())) << BoxText().Left(8).GetString();
+    EXPECT_TRUE(doc->EquationText == row.after.c_str());
+  }
 }
 
 TEST_F(LiveFrame, HoldsAnEquationAndAnOpenPaletteForScreenshots) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/keyboard/ScreenKeyboard.h"
@@ -172,6 +173,29 @@ TEST_F(ScreenKeyboardLive, KeysTypeIntoTheBoxAndModifiersHold) {
   EXPECT_EQ(BoxText().Find('z'), -1);
   EXPECT_TRUE(TwentyLines({"x7sinsrAb"}).Find(BoxText().Left(BoxText().Find('\r'))) == 0);
   EXPECT_EQ(::GetFocus(), edit);
+}
+
+// A key of the screen keyboard types as a key does: past the longest line
+// it is refused with the message, and the box stays as it was.
+TEST_F(ScreenKeyboardLive, KeysStopAtTheLongestLineWithAMessage) {
+  const std::string almost(kMaxLineCharacters - 1, 'x');
+  doc->SetEquationText(TwentyLines({almost.c_str(), "y"}));
+  app->ShowInEquationEdit(doc->GetEquationText());
+  app->EquationEdit->SetSel(kMaxLineCharacters - 1, kMaxLineCharacters - 1);
+  TakeShownBoxes();
+  const CString full = TwentyLines({(almost + "x").c_str(), "y"});
+  Click("x");
+  ASSERT_TRUE(BoxBecomes(full));
+  EXPECT_TRUE(TakeShownBoxes().empty());
+  Click("7");
+  std::vector<ShownBox> shown;
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const ShownBox& box : TakeShownBoxes()) shown.push_back(box);
+    return !shown.empty();
+  }));
+  EXPECT_EQ(shown[0].text, AfxFormatResource(IDS_EQUATION_LINE_FULL, kMaxLineCharacters).GetString());
+  EXPECT_TRUE(BoxText() == full);
+  EXPECT_TRUE(doc->EquationText == full);
 }
 
 // A Shift the user holds on the real keyboard is the user's to let go: the
