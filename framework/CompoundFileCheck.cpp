@@ -99,6 +99,7 @@ class Checker {
   void CheckMiniStream();
   void CheckTree();
   void CheckStream(const Entry& entry);
+  static void ExpectNameFits(const Entry& entry);
   std::vector<uint8_t> ReadSector(uint32_t sector) const;
   static void ExpectCovers(size_t sectors, uint32_t sectorSize, uint64_t size, const char* what);
 
@@ -235,6 +236,7 @@ void Checker::CheckMiniStream() {
 
 // Every entry reachable from the root, each reached once.
 void Checker::CheckTree() {
+  ExpectNameFits(entries_[0]);
   std::vector<bool> reached(entries_.size(), false);
   std::vector<uint32_t> pending{entries_[0].child};
   while (!pending.empty()) {
@@ -245,7 +247,7 @@ void Checker::CheckTree() {
     if (reached[index]) throw Fault{"the directory links loop"};
     reached[index] = true;
     const Entry& entry = entries_[index];
-    if (entry.nameBytes > kLongestName) throw Fault{"a name is longer than its field"};
+    ExpectNameFits(entry);
     if (entry.type == kStreamEntry) {
       CheckStream(entry);
     } else if (entry.type == kStorageEntry) {
@@ -256,6 +258,11 @@ void Checker::CheckTree() {
     pending.push_back(entry.left);
     pending.push_back(entry.right);
   }
+}
+
+// A stated length past the name's field would have a reader copy past it.
+void Checker::ExpectNameFits(const Entry& entry) {
+  if (entry.nameBytes > kLongestName) throw Fault{"a name is longer than its field"};
 }
 
 void Checker::CheckStream(const Entry& entry) {
