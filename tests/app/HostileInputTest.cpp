@@ -59,6 +59,13 @@ std::vector<std::string> AnswerBoxes(DWORD processId, std::set<HWND>& answered) 
   return texts;
 }
 
+// The program's equation text box (the multi-line edit of its main window).
+HWND TextBoxOf(const WindowSearch& search) {
+  FoundWindows found{search.processId};
+  ::EnumChildWindows(search.main, FindTextBox, reinterpret_cast<LPARAM>(&found));
+  return found.textBox;
+}
+
 // Sends a message as typing or a paste would bring it; false when the
 // window does not answer (its program has died or hangs).
 bool Deliver(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -98,28 +105,27 @@ TEST(HostileInput, EveryAnsiCharacterTypedAndPastedLeavesTheProgramAlive) {
   ASSERT_TRUE(program.Started());
   const WindowSearch search = program.WaitForDocumentWindow();
   ASSERT_NE(search.main, nullptr);
-  FoundWindows found{search.processId};
-  ::EnumChildWindows(search.main, FindTextBox, reinterpret_cast<LPARAM>(&found));
-  ASSERT_NE(found.textBox, nullptr);
-  ASSERT_TRUE(Shows(found.textBox)) << "showing the opened document";
+  const HWND textBox = TextBoxOf(search);
+  ASSERT_NE(textBox, nullptr);
+  ASSERT_TRUE(Shows(textBox)) << "showing the opened document";
 
   std::string all;
   for (int byte = 0x20; byte <= 0xFF; ++byte) {
-    ::SendMessageA(found.textBox, EM_SETSEL, 0, -1);
-    ASSERT_TRUE(Deliver(found.textBox, WM_CHAR, static_cast<WPARAM>(byte), 1)) << "typing " << byte;
-    ASSERT_TRUE(Shows(found.textBox)) << "showing " << byte;
+    ::SendMessageA(textBox, EM_SETSEL, 0, -1);
+    ASSERT_TRUE(Deliver(textBox, WM_CHAR, static_cast<WPARAM>(byte), 1)) << "typing " << byte;
+    ASSERT_TRUE(Shows(textBox)) << "showing " << byte;
     all += static_cast<char>(byte);
   }
-  ::SendMessageA(found.textBox, EM_SETSEL, 0, -1);
-  for (unsigned char byte : all) ASSERT_TRUE(Deliver(found.textBox, WM_CHAR, byte, 1)) << "typing " << byte;
-  ASSERT_TRUE(Shows(found.textBox)) << "showing every character";
+  ::SendMessageA(textBox, EM_SETSEL, 0, -1);
+  for (unsigned char byte : all) ASSERT_TRUE(Deliver(textBox, WM_CHAR, byte, 1)) << "typing " << byte;
+  ASSERT_TRUE(Shows(textBox)) << "showing every character";
 
   ASSERT_TRUE(PutTextOnClipboard("\x98" + all + "\r\n\x98\x98"));
-  ::SendMessageA(found.textBox, EM_SETSEL, 0, -1);
-  ASSERT_TRUE(Deliver(found.textBox, WM_PASTE)) << "pasting";
-  ASSERT_TRUE(Shows(found.textBox)) << "showing the pasted text";
+  ::SendMessageA(textBox, EM_SETSEL, 0, -1);
+  ASSERT_TRUE(Deliver(textBox, WM_PASTE)) << "pasting";
+  ASSERT_TRUE(Shows(textBox)) << "showing the pasted text";
   char text[1024] = {};
-  ::SendMessageA(found.textBox, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  ::SendMessageA(textBox, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
   EXPECT_EQ(static_cast<unsigned char>(text[0]), 0x98);
   std::set<HWND> answered;
   EXPECT_TRUE(AnswerBoxes(search.processId, answered).empty());
@@ -289,10 +295,9 @@ TEST(HostileInput, ForeignAndCraftedFilesOpenedFromFileOpenKeepTheTypedWork) {
   ASSERT_TRUE(program.Started());
   const WindowSearch search = program.WaitForDocumentWindow();
   ASSERT_NE(search.main, nullptr);
-  FoundWindows found{search.processId};
-  ::EnumChildWindows(search.main, FindTextBox, reinterpret_cast<LPARAM>(&found));
-  ASSERT_NE(found.textBox, nullptr);
-  for (char c : std::string("z=1")) ASSERT_TRUE(Deliver(found.textBox, WM_CHAR, static_cast<WPARAM>(c), 1));
+  const HWND textBox = TextBoxOf(search);
+  ASSERT_NE(textBox, nullptr);
+  for (char c : std::string("z=1")) ASSERT_TRUE(Deliver(textBox, WM_CHAR, static_cast<WPARAM>(c), 1));
 
   for (const std::string& path : files) {
     const std::string bytes = TempFolder::Read(path);
@@ -300,7 +305,7 @@ TEST(HostileInput, ForeignAndCraftedFilesOpenedFromFileOpenKeepTheTypedWork) {
     EXPECT_EQ(AnswerNextBox(search.processId), path + " has a bad format.");
     ASSERT_TRUE(Deliver(search.main, WM_NULL)) << path;  // answers, not hung nor gone
     EXPECT_EQ(DocumentWindowTitles(search.main), "Ovelin41") << path;
-    EXPECT_EQ(TextOf(found.textBox).substr(0, 3), "z=1") << path;
+    EXPECT_EQ(TextOf(textBox).substr(0, 3), "z=1") << path;
     EXPECT_TRUE(TempFolder::Read(path) == bytes) << path;
   }
   ::PostMessageA(search.main, WM_CLOSE, 0, 0);
