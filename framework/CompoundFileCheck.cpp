@@ -17,11 +17,13 @@ constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE
 constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr uint32_t kLastRegularSector = 0xFFFFFFFA;
 constexpr uint32_t kNoEntry = 0xFFFFFFFF;
+constexpr uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr uint32_t kHeaderSize = 512;
 constexpr uint32_t kHeaderFatSlots = 109;
 constexpr uint32_t kMiniStreamCutoff = 4096;
 constexpr uint32_t kMiniSectorSize = 64;
 constexpr uint32_t kEntrySize = 128;
+constexpr uint16_t kLongestName = 64;  // bytes of UTF-16, the closing NUL included
 constexpr uint8_t kStorageEntry = 1;
 constexpr uint8_t kStreamEntry = 2;
 constexpr uint8_t kRootEntry = 5;
@@ -36,6 +38,7 @@ struct Fault {
 };
 
 struct Entry {
+  uint16_t nameBytes;
   uint8_t type;
   uint32_t left, right, child, start;
   uint64_t size;
@@ -90,11 +93,13 @@ class Checker {
   void ReadHeader();
   void ReadFat();
   std::vector<uint32_t> ListFatSectors(uint32_t fatCount);
+  void ExpectExtensionCount() const;
   void ClaimOwnSectors(const std::vector<uint32_t>& sectors);
   void ReadDirectory();
   void CheckMiniStream();
   void CheckTree();
   void CheckStream(const Entry& entry);
+  static void ExpectNameFits(const Entry& entry);
   std::vector<uint8_t> ReadSector(uint32_t sector) const;
   static void ExpectCovers(size_t sectors, uint32_t sectorSize, uint64_t size, const char* what);
 
@@ -148,7 +153,20 @@ std::vector<uint32_t> Checker::ListFatSectors(uint32_t fatCount) {
       sectors.push_back(Le32(block.data() + 4 * i));
     extension = Le32(block.data() + 4 * perExtension);
   }
+  ExpectExtensionCount();
   return sectors;
+}
+
+// The storage code takes the header's count of extension sectors as it
+// stands (a wrong one has it read or allocate far past the file), so the
+// count must be the number walked, and a file without extension sectors
+// must not point at one.
+void Checker::ExpectExtensionCount() const {
+  if (Le32(Field(0x48)) != extensions_.size())
+    throw Fault{"the count of the FAT's extension sectors is wrong"};
+  const uint32_t first = Le32(Field(0x44));
+  if (extensions_.empty() && first != kEndOfChain && first != kFreeSector)
+    throw Fault{"the FAT's extension list starts where there is none"};
 }
 
 void Checker::ReadFat() {
@@ -188,10 +206,15 @@ void Checker::ReadDirectory() {
     for (uint32_t at = 0; at + kEntrySize <= sectorSize_; at += kEntrySize) {
       const uint8_t* e = block.data() + at;
       const uint64_t size = wideSizes ? Le64(e + 0x78) : Le32(e + 0x78);
-      entries_.push_back({e[0x42], Le32(e + 0x44), Le32(e + 0x48), Le32(e + 0x4C), Le32(e + 0x74), size});
+      const auto nameBytes = static_cast<uint16_t>(e[0x40] | e[0x41] << 8);
+      entries_.push_back({nameBytes, e[0x42], Le32(e + 0x44), Le32(e + 0x48), Le32(e + 0x4C), Le32(e + 0x74), size});
     }
   }
   if (entries_.empty() || entries_[0].type != kRootEntry) throw Fault{"there is no root entry"};
+  // A count of directory sectors (kept by 4096-byte files) is taken as it stands.
+  const uint32_t directoryCount = Le32(Field(0x28));
+  if (directoryCount != 0 && directoryCount != chain.size())
+    throw Fault{"the count of directory sectors is wrong"};
 }
 
 // The root entry's chain holds the mini stream; the mini-FAT links its
@@ -203,6 +226,7 @@ void Checker::CheckMiniStream() {
       empty ? std::vector<uint32_t>() : fat_.Walk(root.start, "the mini stream", root.size == 0);
   ExpectCovers(streamChain.size(), sectorSize_, root.size, "the mini stream");
   const std::vector<uint32_t> miniFatChain = fat_.Walk(Le32(Field(0x3C)), "the mini-FAT chain");
+  if (Le32(Field(0x40)) != miniFatChain.size()) throw Fault{"the count of mini-FAT sectors is wrong"};
   for (uint32_t sector : miniFatChain) {
     const std::vector<uint8_t> block = ReadSector(sector);
     for (uint32_t j = 0; j < sectorSize_ / 4; ++j) miniFat_.next.push_back(Le32(block.data() + 4 * j));
@@ -212,6 +236,7 @@ void Checker::CheckMiniStream() {
 
 // Every entry reachable from the root, each reached once.
 void Checker::CheckTree() {
+  ExpectNameFits(entries_[0]);
   std::vector<bool> reached(entries_.size(), false);
   std::vector<uint32_t> pending{entries_[0].child};
   while (!pending.empty()) {
@@ -222,6 +247,7 @@ void Checker::CheckTree() {
     if (reached[index]) throw Fault{"the directory links loop"};
     reached[index] = true;
     const Entry& entry = entries_[index];
+    ExpectNameFits(entry);
     if (entry.type == kStreamEntry) {
       CheckStream(entry);
     } else if (entry.type == kStorageEntry) {
@@ -232,6 +258,11 @@ void Checker::CheckTree() {
     pending.push_back(entry.left);
     pending.push_back(entry.right);
   }
+}
+
+// A stated length past the name's field would have a reader copy past it.
+void Checker::ExpectNameFits(const Entry& entry) {
+  if (entry.nameBytes > kLongestName) throw Fault{"a name is longer than its field"};
 }
 
 void Checker::CheckStream(const Entry& entry) {

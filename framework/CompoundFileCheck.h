@@ -3,7 +3,9 @@
 // before the system's storage code is handed the file. That code follows a
 // looping chain forever, so a file is refused when any chain loops, leaves
 // the file, shares a sector with another chain or is shorter than the size
-// it claims. Every walk is bounded by the file's size.
+// it claims. That code also takes the header's counts of sectors as they
+// stand, so each must match what the walk finds. Every walk is bounded by
+// the file's size.
 #pragma once
 
 #include <cstddef>

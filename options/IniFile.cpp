@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "framework/File.h"
@@ -154,7 +155,10 @@ CString CIniFile::ToText() const {
 
 void CIniFile::MergeText(const char* text, size_t length) {
   CString section;
-  size_t start = 0;
+  // Editors that save as UTF-8 put a byte-order mark before the first line;
+  // left there, it would hide that line's section header.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  size_t start = std::string_view(text, length).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (start < length) {
     const char* lineFeed = static_cast<const char*>(std::memchr(text + start, '\n', length - start));
     const size_t end = lineFeed ? static_cast<size_t>(lineFeed - text) : length;

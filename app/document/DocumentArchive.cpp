@@ -95,17 +95,30 @@ void ReadRawOptions(RawReader& raw, QVMOptions& o) {
   raw.Int();  // font colour
 }
 
-// The raw layout may end anywhere: what was read before the end stays.
-void LoadRawForm(CArchive& archive, StagedContents& staged) {
-  archive.Flush();
-  CFile& file = *archive.GetFile();
-  file.SeekToBegin();
-  RawReader raw(file);
+// Every text of the raw layout. Any bytes at all start a raw read, so a
+// file that ends inside the texts is taken for what it most likely is, a
+// file of another program: it is refused, and a later Save cannot put a
+// document over it.
+void ReadRawTexts(RawReader& raw, StagedContents& staged, const CString& path) {
   try {
     for (int i = 0; i < kRawTextCount; ++i) {
       const CString text = raw.Text();
       if (i < QVEquationList::kLineCount) staged.equation.Lines[i] = text;
     }
+  } catch (const CArchiveException&) {
+    AfxThrowArchiveException(CArchiveException::badIndex, path);
+  }
+}
+
+// After its texts the raw layout may end anywhere: what was read before the
+// end stays.
+void LoadRawForm(CArchive& archive, StagedContents& staged) {
+  archive.Flush();
+  CFile& file = *archive.GetFile();
+  file.SeekToBegin();
+  RawReader raw(file);
+  ReadRawTexts(raw, staged, file.GetFilePath());
+  try {
     ReadRawOptions(raw, staged.options);
   } catch (const CArchiveException&) {
   }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs a fuzz target for SECONDS on seeds made by imgconv (every format,
 # depth and GIF compressor) or, for the archive and INI targets, by the
-# target itself, plus any files given in OVELIN_FUZZ_CORPUS.
+# target itself, plus any files given in OVELIN_FUZZ_CORPUS. The compound-file
+# target takes inputs as long as its largest seed (a document of 7 MB).
 # Usage: fuzz-run.sh TARGET IMGCONV SECONDS
 set -eu
 target=$1 imgconv=$2 seconds=$3
@@ -10,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 seeds=$work/seeds
 mkdir -p "$seeds" "$work/corpus"
 case $(basename "$target") in
-  fuzz_archive | fuzz_ini) OVELIN_FUZZ_WRITE_SEEDS=$seeds "$target" >/dev/null 2>&1 ;;
+  fuzz_archive | fuzz_compound | fuzz_ini) OVELIN_FUZZ_WRITE_SEEDS=$seeds "$target" >/dev/null 2>&1 ;;
   *)
     "$imgconv" pattern 23 11 1 "$work/ref.ppm"
     for bpp in 1 4 8 24; do
@@ -28,7 +29,9 @@ esac
 [ -n "$(ls -A "$seeds")" ] || { echo "no seeds were made"; exit 1; }
 if [ -n "${OVELIN_FUZZ_CORPUS:-}" ]; then cp -r "$OVELIN_FUZZ_CORPUS"/. "$seeds"/; fi
 # Crash reproducers go to the work folder's artifacts, printed on failure.
-"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+maxLength=65536
+[ "$(basename "$target")" = fuzz_compound ] && maxLength=$((8 << 20))
+"$target" -max_total_time="$seconds" -max_len="$maxLength" -rss_limit_mb=2048 -timeout=10 \
   -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" "$seeds" 2>&1 | tail -25
 status=${PIPESTATUS[0]}
 if [ "$status" -ne 0 ]; then

@@ -8,39 +8,14 @@
 #include <string>
 
 #include "framework/CompoundFileCheck.h"
+#include "tests/portable/CompoundFileBytes.h"
 
 namespace {
 
-constexpr uint32_t kEnd = 0xFFFFFFFE;
-constexpr uint32_t kFree = 0xFFFFFFFF;
-constexpr uint32_t kFatMark = 0xFFFFFFFD;
-
-void Put32(std::string& bytes, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
-}
-void Put16(std::string& bytes, size_t at, uint16_t value) {
-  bytes[at] = static_cast<char>(value);
-  bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
-// A directory entry at `at`: UTF-16 name, type, links, start and size.
-void PutEntry(std::string& bytes, size_t at, const char* name, uint8_t type, uint32_t child,
-              uint32_t start, uint32_t size) {
-  const size_t length = std::strlen(name);
-  for (size_t i = 0; i < length; ++i) bytes[at + 2 * i] = name[i];
-  Put16(bytes, at + 0x40, static_cast<uint16_t>(2 * (length + 1)));
-  bytes[at + 0x42] = static_cast<char>(type);
-  bytes[at + 0x43] = 1;  // black
-  Put32(bytes, at + 0x44, kFree);
-  Put32(bytes, at + 0x48, kFree);
-  Put32(bytes, at + 0x4C, child);
-  Put32(bytes, at + 0x74, start);
-  Put32(bytes, at + 0x78, size);
-}
+using namespace compound_bytes;
 
 // Offsets of the parts of the files BuildFile makes (512-byte sectors):
 // sector 0 the FAT, 1 the directory, 2 the mini-FAT, then the data.
-size_t SectorAt(uint32_t sector) { return 512 * (static_cast<size_t>(sector) + 1); }
 size_t FatEntryAt(uint32_t sector) { return SectorAt(0) + 4 * sector; }
 size_t EntryAt(uint32_t index) { return SectorAt(1) + 128 * index; }
 
@@ -131,6 +106,45 @@ TEST(CompoundFileCheck, LoopsAndOverlongChainsAreRefused) {
     damage.apply(file);
     EXPECT_NE(Check(file), "") << damage.name;
   }
+}
+
+// The header's counts are taken as they stand by the storage code; each
+// must be what the file holds, in files with and without extension sectors.
+TEST(CompoundFileCheck, HeaderCountsMustMatchTheFile) {
+  const std::string compact = BuildCompoundFile(std::string(300, 'c'), 110);  // one extension sector
+  const std::string plain = BuildCompoundFile(std::string(300, 'p'));
+  ASSERT_EQ(Get32(compact, 0x48), 1u);
+  const struct {
+    const char* name;
+    const std::string& file;
+    size_t field;
+    uint32_t value;
+  } damages[] = {
+      {"extension count 0x80000000", compact, 0x48, 0x80000000},
+      {"extension count 0x7FFFFFFF", compact, 0x48, 0x7FFFFFFF},
+      {"extension count 0xFFFFFFFF", compact, 0x48, 0xFFFFFFFF},
+      {"extension count one more", compact, 0x48, 2},
+      {"extension count none", compact, 0x48, 0},
+      {"extension count where none is", plain, 0x48, 1},
+      {"extension start where none is", plain, 0x44, 1},
+      {"mini-FAT count one more", plain, 0x40, 2},
+      {"mini-FAT count huge", plain, 0x40, 0x80000000},
+      {"mini-FAT count none", plain, 0x40, 0},
+      {"directory count one more", plain, 0x28, 2},
+      {"name longer than its field", plain, SectorAt(1) + 128 + 0x40, 0xFFFF},
+  };
+  for (const auto& damage : damages) {
+    ASSERT_EQ(Check(damage.file), "") << damage.name;
+    std::string file = damage.file;
+    if (damage.field < 512)
+      Put32(file, damage.field, damage.value);
+    else
+      Put16(file, damage.field, static_cast<uint16_t>(damage.value));  // a name's length
+    EXPECT_NE(Check(file), "") << damage.name;
+  }
+  std::string counted = plain;
+  Put32(counted, 0x28, 1);  // a directory count that is right passes
+  EXPECT_EQ(Check(counted), "");
 }
 
 // Random damage, truncation and growth: the check always ends, under the

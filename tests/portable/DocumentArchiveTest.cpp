@@ -217,11 +217,34 @@ TEST(DocumentArchive, ForeignFirstBytesReadAsTheRawLayout) {
   EXPECT_EQ(doc.equation.Lines[1], "second");
   // The markers compare case-sensitively.
   DocumentParts lower;
-  LoadBytes(lower, S("qvm") + Le16(1));
+  LoadBytes(lower, RawTexts({"qvm"}));
   EXPECT_EQ(lower.equation.Lines[0], "qvm");
-  DocumentParts empty;
-  EXPECT_EQ(LoadBytes(empty, ""), 0u);
-  EXPECT_EQ(empty.equation.GetText(), QVEquationList().GetText());
+}
+
+// Bytes that end before the raw layout's 21 texts are complete are no
+// document (a foreign file would otherwise open empty and be saved over).
+TEST(DocumentArchive, RawFileEndingInsideItsTextsIsRefused) {
+  const std::string texts = RawTexts({"a", "b", "c"});
+  const std::string cases[] = {
+      "",
+      "Milk\r\nEggs\r\nBread\r\nApples x6\r\n",
+      S("qvm") + Le16(1),
+      texts.substr(0, 1),
+      texts.substr(0, texts.size() - 1),  // only 20 texts
+      RawTexts({std::string(200, 'q')}).substr(0, 150),  // inside a text
+  };
+  for (const std::string& bytes : cases) {
+    DocumentParts doc;
+    doc.equation.Lines[4] = "kept";
+    try {
+      LoadBytes(doc, bytes);
+      ADD_FAILURE() << "loaded " << bytes.size() << " bytes";
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::badIndex) << bytes.size();
+    }
+    EXPECT_EQ(doc.equation.Lines[4], "kept");
+    EXPECT_EQ(doc.equation.Lines[0], "");
+  }
 }
 
 TEST(DocumentArchive, DamagedArchiveThrowsAndLeavesTheDocumentAsItWas) {

@@ -208,7 +208,7 @@ TEST_F(DocumentFile, OlderFlatFilesOpen) {
       {"old.ov3", OlderForm("QVM3DOC", {"a+b", "c"}, DefaultArchive()), "a+b"},
       {"old.ux3", OlderForm("qvp3DOC", {"d"}, DefaultArchive()), "d"},
       {"old.ov2", RawTexts({"raw", "text"}) + RawFields(RawOptions{}), "raw"},
-      {"foreign.qvm", std::string("\x05HELLO\x01\x00", 8), "HELLO"},
+      {"cut.ov2", RawTexts({"cut", "short"}) + RawFields(RawOptions{}).substr(0, 9), "cut"},
   };
   for (const auto& c : cases) {
     const std::string path = appData.File(c.name);

@@ -485,6 +485,25 @@ TEST(ProgramStartup, FirstStartWelcomesAndChecksForUpdates) {
   EXPECT_EQ(program.CloseAndWait(search.main), 0);
 }
 
+// Settings saved by an editor as UTF-8 start with a byte-order mark: the
+// first section is still read, so a returning user is not welcomed again,
+// and its keys are written back under their own header.
+TEST(ProgramStartup, SettingsWithAByteOrderMarkKeepTheirFirstSection) {
+  TempFolder appData;
+  std::filesystem::create_directory(appData.Path() / "Marvolk");
+  const std::string path = (appData.Path() / "Marvolk" / "QVM400.ini").string();
+  TempFolder::Write(path, "\xEF\xBB\xBF[QVCallHome]\r\nFirstRun=0\r\nShowTips=0\r\nCheckForUpdates=0\r\n\r\n");
+  RunningProgram program(appData.Path().string(), "", true);  // the file as written
+  ASSERT_TRUE(program.Started());
+  WindowSearch search = program.WaitForDocumentWindow();
+  ASSERT_NE(search.main, nullptr);
+  EXPECT_EQ(program.WaitForDialog(2000), nullptr) << "the welcome dialog came back";
+  EXPECT_EQ(program.CloseAndWait(search.main), 0);
+  const std::string settings = TempFolder::Read(path);
+  EXPECT_EQ(settings.find("[]"), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("[QVCallHome]\r\nFirstRun=0\r\n"), 0u) << settings;
+}
+
 // Fifty starts in a row, each with an update check: after the check is done,
 // or while it waits on a server that streams slowly, answers nothing yet,
 // refuses the connection or cannot be reached. Meanwhile the main window
