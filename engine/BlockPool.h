@@ -21,7 +21,8 @@ class BlockPool {
 
   T* New() {
     if (blocks_.empty() || usedInLast_ == blocks_.back().capacity) {
-      const int capacity = blocks_.empty() ? kFirst : std::min(2 * blocks_.back().capacity, kLargest);
+      const int capacity =
+          blocks_.empty() ? kFirst : std::min(2 * blocks_.back().capacity, kLargest);
       blocks_.reserve(blocks_.size() + 1);
       blocks_.push_back({std::allocator<T>().allocate(static_cast<size_t>(capacity)), capacity});
       usedInLast_ = 0;

@@ -12,7 +12,8 @@ namespace {
 // A token nested at least kMaxNestingDepth deep, as CapNestingDepth leaves
 // it: brackets and operators stay text.
 void KeepDeepAsText(QVMToken& token) {
-  if (token.kind == TK_OPEN || token.kind == TK_CLOSE || NestsOperands(token.kind)) KeepAsText(token);
+  if (token.kind == TK_OPEN || token.kind == TK_CLOSE || NestsOperands(token.kind))
+    KeepAsText(token);
 }
 
 // A number the implicit powers pass would raise after a token of this kind.
@@ -39,7 +40,8 @@ std::vector<TokenSpan> DeepGroups(const TokenRow& row, bool signs, bool powers) 
   TokenKind before = TK_ERROR;
   for (const QVMToken* token : row) {
     if (token->kind == TK_OPEN && depth == kMaxNestingDepth - 1) first = i + 1;
-    if (token->kind == TK_CLOSE && depth == kMaxNestingDepth && first < i) groups.push_back({first, i - 1});
+    if (token->kind == TK_CLOSE && depth == kMaxNestingDepth && first < i)
+      groups.push_back({first, i - 1});
     if (depth >= kMaxNestingDepth && MayBeMergedOrRaised(before, *token, signs, powers)) return {};
     depth = DepthAfter(depth, token->kind);
     before = token->kind;
@@ -117,7 +119,9 @@ int TailStart(const TokenRow& row) {
 // The pieces of "/root/root/..." at the row's end.
 int RootFractionPieces(const TokenRow& row) {
   int pieces = 0;
-  for (int at = row.GetSize() - 2; row.KindAt(at) == TK_DIVIDE && row.KindAt(at + 1) == TK_ROOT; at -= 2) ++pieces;
+  for (int at = row.GetSize() - 2; row.KindAt(at) == TK_DIVIDE && row.KindAt(at + 1) == TK_ROOT;
+       at -= 2)
+    ++pieces;
   return pieces;
 }
 
@@ -127,7 +131,8 @@ constexpr size_t kFirstDeepPiece = (kMaxNestingDepth + 1) / 2;
 // The chain's `marks` from `first` to the row's end made text inside one
 // invisible pair, when the brackets before the chain (at `chain`) are
 // balanced: nothing before it then nests it less deep.
-void KeepChainTailAsText(TokenRow& row, int chain, int first, uint64_t marks, QVMTokenFactory& factory) {
+void KeepChainTailAsText(TokenRow& row, int chain, int first, uint64_t marks,
+                         QVMTokenFactory& factory) {
   int depth = 0;
   for (int i = 0; i < chain; ++i) depth = DepthAfter(depth, row.KindAt(i));
   if (depth != 0) return;

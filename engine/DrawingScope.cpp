@@ -63,7 +63,9 @@ void FontInUse::Hold(HFONT font, COLORREF color, bool selected) {
   selectedAt_ = ThreadScopes().endedFontScopes;
 }
 
-bool FontInUse::Stale() const { return unselected_ || selectedAt_ != ThreadScopes().endedFontScopes; }
+bool FontInUse::Stale() const {
+  return unselected_ || selectedAt_ != ThreadScopes().endedFontScopes;
+}
 
 FontInUse* FontInUse::Current() { return ThreadScopes().font; }
 

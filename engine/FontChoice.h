@@ -72,7 +72,7 @@ struct FontChoice {
   QVLogFont Description;
   double Scale = 1.0;
   FontName key;
-  mutable TextMemory::FontLink memory;  // where the memory in use keeps it
+  mutable TextMemory::FontLink memory;           // where the memory in use keeps it
   mutable const TEXTMETRICA* metrics = nullptr;  // the shared metrics read last
   // The pairs of this font made last, without metrics and with: a
   // token's font is described before its metrics are read.

@@ -47,7 +47,8 @@ HPEN TextMemory::KeptPen(const RealisedPen& pen) {
 HBRUSH TextMemory::KeptBrush(const LOGBRUSH& brush) {
   if (!keepsFonts_) return nullptr;
   for (const auto& [made, kept] : brushes_)
-    if (made.lbStyle == brush.lbStyle && made.lbColor == brush.lbColor && made.lbHatch == brush.lbHatch)
+    if (made.lbStyle == brush.lbStyle && made.lbColor == brush.lbColor &&
+        made.lbHatch == brush.lbHatch)
       return static_cast<HBRUSH>(kept->m_hObject);
   if (brushes_.size() >= kShapeLimit) return nullptr;
   auto kept = std::make_unique<CBrush>();
@@ -110,7 +111,8 @@ HFONT KeptFonts::Find(CDC& dc, const FontName& key, size_t limit) {
 bool KeptFonts::LetOneGo() {
   auto oldest = fonts_.end();
   for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
-    if (it->second->used != work_ && (oldest == fonts_.end() || it->second->used < oldest->second->used))
+    if (it->second->used != work_ &&
+        (oldest == fonts_.end() || it->second->used < oldest->second->used))
       oldest = it;
   if (oldest == fonts_.end()) return false;
   fonts_.erase(oldest);

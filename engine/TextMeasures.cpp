@@ -41,7 +41,8 @@ void AddBitmapInk(CDC& dc, unsigned char code, UINT format, PixelInk& ink) {
       const LONG left = glyph.gmptGlyphOrigin.x + static_cast<LONG>(x);
       const LONG top = glyph.gmptGlyphOrigin.y - static_cast<LONG>(y);
       auto [at, made] = ink.rows.try_emplace(top, left, left + 1);
-      if (!made) at->second = {std::min(at->second.first, left), std::max(at->second.second, left + 1)};
+      if (!made)
+        at->second = {std::min(at->second.first, left), std::max(at->second.second, left + 1)};
     }
   }
 }
@@ -71,11 +72,12 @@ GlyphInk MeasureGlyphInk(CDC& dc, unsigned char code, double pixel) {
   AddBitmapInk(dc, code, GGO_GRAY8_BITMAP, ink);
   GlyphInk result;
   if (ink.rows.empty()) return result;  // no ink: a blank, or no outline to ask
-  result.left =
-      ProfileOf(ink, pixel, [](const std::pair<LONG, LONG>& c) { return c.first; }, result.a);
+  result.left = ProfileOf(
+      ink, pixel, [](const std::pair<LONG, LONG>& c) { return c.first; }, result.a);
   const LONG advance = ink.advance;
   result.right = ProfileOf(
-      ink, pixel, [advance](const std::pair<LONG, LONG>& c) { return advance - c.second; }, result.c);
+      ink, pixel, [advance](const std::pair<LONG, LONG>& c) { return advance - c.second; },
+      result.c);
   result.top = static_cast<int32_t>(std::lround(ink.rows.rbegin()->first * pixel));
   result.bottom = static_cast<int32_t>(std::lround((ink.rows.begin()->first - 1) * pixel));
   return result;
@@ -123,8 +125,10 @@ void CurrentFontMetrics(CDC& dc, TEXTMETRICA& metrics) {
     font->Realise();
   }
   SelectCurrentFont(dc);
-  if (!dc.GetTextMetrics(&metrics)) std::memset(&metrics, 0, sizeof metrics);
-  else if (memory != nullptr && font != nullptr) memory->KeepMetrics(font->Key(), metrics);
+  if (!dc.GetTextMetrics(&metrics))
+    std::memset(&metrics, 0, sizeof metrics);
+  else if (memory != nullptr && font != nullptr)
+    memory->KeepMetrics(font->Key(), metrics);
 }
 
 int32_t OnePixel(CDC& dc) {
@@ -171,7 +175,8 @@ InkSides TextInk(CDC& dc, QVMToken& t, const CString& shown, int32_t offset, int
   while (shown.GetAt(last) == ' ') --last;
   const LOGFONTA& font = t.Font().Description.LogFont;
   const bool italic = font.lfItalic != 0;
-  const bool symbol = font.lfCharSet == SYMBOL_CHARSET || std::strcmp(font.lfFaceName, "Symbol") == 0;
+  const bool symbol =
+      font.lfCharSet == SYMBOL_CHARSET || std::strcmp(font.lfFaceName, "Symbol") == 0;
   const int32_t before = offset + (first > 0 ? TextSize(dc, shown.Left(first)).cx : 0);
   const int32_t inked = TextSize(dc, last + 1 == length ? shown : shown.Left(last + 1)).cx;
   const int32_t after = width - offset - inked;
