@@ -235,6 +235,15 @@ std::vector<CPoint> InkGone(const char* text, const std::string& settings,
   return gone;
 }
 
+// The smallest rectangle holding `points`, its right and bottom inclusive.
+CRect Bounds(const std::vector<CPoint>& points) {
+  CRect box(INT_MAX, INT_MAX, 0, 0);
+  for (const CPoint& p : points)
+    box = CRect(std::min<int>(box.left, p.x), std::min<int>(box.top, p.y), std::max<int>(box.right, p.x),
+                std::max<int>(box.bottom, p.y));
+  return box;
+}
+
 // The blank columns kept beside a fraction's bar and after a limit's
 // under-text, at the default size and at 40 points.
 struct SideRoom {
@@ -259,11 +268,8 @@ TEST(RenderPixels, FractionBarKeepsPaperAtItsEnds) {
         FindKind(line.Root(), TK_FRACTION)->kind = TK_COLUMN;
       });
       ASSERT_FALSE(bar.empty()) << text;
-      int top = INT_MAX, bottom = 0, left = INT_MAX, right = 0;
-      for (const CPoint& p : bar) {
-        top = std::min<int>(top, p.y), bottom = std::max<int>(bottom, p.y);
-        left = std::min<int>(left, p.x), right = std::max<int>(right, p.x);
-      }
+      const CRect box = Bounds(bar);
+      const int top = box.top, bottom = box.bottom, left = box.left, right = box.right;
       auto clear = [&](int x) {
         for (int y = std::max(0, top - 1); y <= std::min(d.canvas->Height() - 1, bottom + 1); ++y)
           if (IsInk(*d.canvas, x, y, 250)) return false;
@@ -296,10 +302,7 @@ TEST(RenderPixels, LimitUnderTextStandsClearOfWhatFollows) {
         line.Root().GetAt(1)->kind = TK_ERROR;  // draws nothing, keeps its box
       });
       ASSERT_FALSE(under.empty() || next.empty()) << text;
-      int underRight = 0, nextLeft = INT_MAX;
-      for (const CPoint& p : under) underRight = std::max<int>(underRight, p.x);
-      for (const CPoint& p : next) nextLeft = std::min<int>(nextLeft, p.x);
-      EXPECT_GE(nextLeft - underRight - 1, size.underText) << text << " " << size.settings;
+      EXPECT_GE(Bounds(next).left - Bounds(under).right - 1, size.underText) << text << " " << size.settings;
     }
 }
 
