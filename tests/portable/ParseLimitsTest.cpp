@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <string_view>
 
 #include "engine/ParseRows.h"
 #include "tests/portable/EngineTestSupport.h"
+#include "tests/portable/TempFolder.h"
 
 namespace {
 
@@ -182,31 +180,18 @@ struct FamilyTree {
   const char* name;  // of its dump, OVELIN_FAMILY_TREES/NAME.txt
 };
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A line of a dump as a failure shows it; `rest` is the dump from that line on.
-std::string Shown(std::string_view rest, std::string_view line) {
-  return rest.empty() ? "(end of the dump)" : std::string(line);
+// The line of `dump` starting at `start`, as a failure shows it.
+std::string LineAt(const std::string& dump, size_t start) {
+  return start >= dump.size() ? "(end of the dump)" : dump.substr(start, dump.find('\n', start) - start);
 }
 
 // Empty when the dumps are the same, else the first line where they part.
-std::string FirstDifference(std::string_view expected, std::string_view actual) {
-  for (int number = 1; expected != actual; ++number) {
-    const std::string_view want = expected.substr(0, expected.find('\n'));
-    const std::string_view got = actual.substr(0, actual.find('\n'));
-    const bool wantEnds = want.size() == expected.size(), gotEnds = got.size() == actual.size();
-    if (want != got || wantEnds != gotEnds)
-      return "line " + std::to_string(number) + "\n  expected: " + Shown(expected, want) +
-             "\n  actual:   " + Shown(actual, got);
-    expected.remove_prefix(std::min(expected.size(), want.size() + 1));
-    actual.remove_prefix(std::min(actual.size(), got.size() + 1));
-  }
-  return "";
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  if (expected == actual) return "";
+  const auto at = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first;
+  const size_t start = at == expected.begin() ? 0 : expected.rfind('\n', at - expected.begin() - 1) + 1;
+  return "line " + std::to_string(std::count(expected.begin(), expected.begin() + start, '\n') + 1) +
+         "\n  expected: " + LineAt(expected, start) + "\n  actual:   " + LineAt(actual, start);
 }
 
 // clang-format off
@@ -255,7 +240,7 @@ TEST(ParseLimits, FamiliesKeepTheirTrees) {
     for (size_t i = 0; i < count; ++i) text += piece;
     for (size_t i = 0; i < count; ++i) text += closers;
     const std::string path = std::string(OVELIN_FAMILY_TREES) + "/" + family.name + ".txt";
-    const std::string expected = ReadText(path);
+    const std::string expected = TempFolder::Read(path);
     ASSERT_FALSE(expected.empty()) << "cannot read " << path;
     EXPECT_EQ(FirstDifference(expected, CompactDump(DumpOf(text, options))), "")
         << family.name << ": " << text;
