@@ -352,32 +352,6 @@ class DrawnKeys {
   CBitmap bitmap_;
 };
 
-// Every legend fits its key and shows in the text colour at full strength:
-// within a key's face (inside its two frames) the columns next to the
-// frames hold none of it, and every key with a label shows pixels of that
-// colour (the Symbol arrows and radical were smoothed to pale grey, the
-// longest words ran over their keys' edges).
-TEST_F(ScreenKeyboardLive, LegendsFitTheirKeysAtFullStrength) {
-  keyboard.BuildLayout(kLayoutExtended);
-  keyboard.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  Settle();
-  DrawnKeys drawn(keyboard);
-  POSITION position = keyboard.Keys().GetHeadPosition();
-  while (position) {
-    const QVKeyDef& key = *keyboard.Keys().GetNext(position);
-    CString label = key.outputText.IsEmpty() ? key.caption : key.outputText;
-    if (label.Trim().IsEmpty()) continue;
-    CRect face = keyboard.KeyPixelRect(key);
-    face.DeflateRect(3, 3);
-    int full = 0;
-    for (int y = face.top; y < face.bottom; ++y) {
-      EXPECT_FALSE(drawn.Black(face.left, y) || drawn.Black(face.right - 1, y)) << label << " reaches its key's edge";
-      for (int x = face.left; x < face.right; ++x) full += drawn.Black(x, y);
-    }
-    EXPECT_GT(full, 0) << label << " is pale";
-  }
-}
-
 // The ink's bounding box within `area` of what `ink` sees; empty when none.
 template <typename Ink>
 CRect InkBox(const CRect& area, Ink ink) {
@@ -412,17 +386,36 @@ double NaturalShape(const char* text) {
   return static_cast<double>(box.Width()) / box.Height();
 }
 
-// The legends read as what the keys type. A word too wide for its key is
-// drawn narrower by a quarter at most and lower for the rest (squeezed to
-// 60% and below, the "ct" of "product" ran into one letter); a brace shows
-// its point at mid-height, its ink there reaching past its arms (unsmoothed
-// at the height its key's width allows the point dropped out and the
-// braces looked like square brackets).
-TEST_F(ScreenKeyboardLive, LegendsKeepTheirShapes) {
+// Every legend fits its key and shows in the text colour at full strength:
+// within a key's face (inside its two frames) the columns next to the
+// frames hold none of it, and every key with a label shows pixels of that
+// colour (the Symbol arrows and radical were smoothed to pale grey, the
+// longest words ran over their keys' edges). And the legends read as what
+// the keys type. A word too wide for its key is drawn narrower by a quarter
+// at most and lower for the rest (squeezed to 60% and below, the "ct" of
+// "product" ran into one letter); a brace shows its point at mid-height,
+// its ink there reaching past its arms (unsmoothed at the height its key's
+// width allows the point dropped out and the braces looked like square
+// brackets).
+TEST_F(ScreenKeyboardLive, LegendsFitTheirKeysAtFullStrengthAndKeepTheirShapes) {
   keyboard.BuildLayout(kLayoutExtended);
   keyboard.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   Settle();
   DrawnKeys drawn(keyboard);
+  POSITION position = keyboard.Keys().GetHeadPosition();
+  while (position) {
+    const QVKeyDef& key = *keyboard.Keys().GetNext(position);
+    CString label = key.outputText.IsEmpty() ? key.caption : key.outputText;
+    if (label.Trim().IsEmpty()) continue;
+    CRect face = keyboard.KeyPixelRect(key);
+    face.DeflateRect(3, 3);
+    int full = 0;
+    for (int y = face.top; y < face.bottom; ++y) {
+      EXPECT_FALSE(drawn.Black(face.left, y) || drawn.Black(face.right - 1, y)) << label << " reaches its key's edge";
+      for (int x = face.left; x < face.right; ++x) full += drawn.Black(x, y);
+    }
+    EXPECT_GT(full, 0) << label << " is pale";
+  }
   auto faceOf = [&](const char* text) {
     const QVKeyDef* key = FindKey(text);
     CRect face = key ? keyboard.KeyPixelRect(*key) : CRect();
