@@ -81,6 +81,17 @@ std::string AppTest::SettingsFile(const char* name) const {
   return (appData.Path() / "Marvolk" / (std::string(name) + ".ini")).string();
 }
 
+bool PutTextOnClipboard(const std::string& text) {
+  if (!::OpenClipboard(nullptr)) return false;
+  ::EmptyClipboard();
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  std::copy_n(text.c_str(), text.size() + 1, static_cast<char*>(::GlobalLock(memory)));
+  ::GlobalUnlock(memory);
+  const bool put = ::SetClipboardData(CF_TEXT, memory) != nullptr;
+  ::CloseClipboard();
+  return put;
+}
+
 CString EmptyEquationText() { return TwentyLines({}); }
 
 CString WideLines(const char* piece) {

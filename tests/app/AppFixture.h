@@ -74,6 +74,9 @@ std::vector<COLORREF> ShownPixels(HWND window, bool redrawFirst = true);
 // Paints `view` into a 400 x 300 memory DC, as WM_PAINT would.
 void PaintView(QVM400View* view);
 
+// Puts `text` on the clipboard as CF_TEXT, as a copy in another program does.
+bool PutTextOnClipboard(const std::string& text);
+
 // Twenty empty lines.
 CString EmptyEquationText();
 // `lines` joined by CR LF and filled up to twenty lines.

@@ -79,18 +79,6 @@ bool Shows(HWND hWnd) {
   return Deliver(hWnd, WM_NULL);
 }
 
-bool PutTextOnClipboard(const std::string& text) {
-  if (!::OpenClipboard(nullptr)) return false;
-  ::EmptyClipboard();
-  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  char* bytes = static_cast<char*>(::GlobalLock(memory));
-  memcpy(bytes, text.c_str(), text.size() + 1);
-  ::GlobalUnlock(memory);
-  const bool put = ::SetClipboardData(CF_TEXT, memory) != nullptr;
-  ::CloseClipboard();
-  return put;
-}
-
 // Wine's text shaping once died on a line that starts with 0x98 (small
 // tilde) in the dialog font: a document whose first line starts with it is
 // opened, then each character goes in alone at the start of the box, then
@@ -181,10 +169,6 @@ TEST(HostileInput, SettingsLockedDuringStartUpKeepTheirSections) {
   EXPECT_GE(unreadable, 1);
   EXPECT_LE(unreadable, 2);  // once per file at most
 }
-
-}  // namespace
-
-namespace {
 
 // A shopping list, 27 bytes, that someone named like a document.
 const std::string kShoppingList = "Milk\r\nEggs\r\nBread\r\nApples\r\n";

@@ -6,7 +6,6 @@
 // With OVELIN_SHOT_HOLD_MS set, one case holds a multi-line equation and
 // then an open palette on screen that long each (for screenshots).
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -260,18 +259,6 @@ TEST_F(LiveFrame, AnOpenedDocumentIsDrawnOnce) {
   EXPECT_EQ(view->draws, 1);
 }
 
-bool PutTextOnClipboard(const char* text) {
-  if (!::OpenClipboard(nullptr)) return false;
-  ::EmptyClipboard();
-  const size_t size = std::strlen(text) + 1;
-  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
-  std::memcpy(::GlobalLock(memory), text, size);
-  ::GlobalUnlock(memory);
-  const bool put = ::SetClipboardData(CF_TEXT, memory) != nullptr;
-  ::CloseClipboard();
-  return put;
-}
-
 // Twenty lines joined as the text box holds them.
 std::string BoxLines(std::vector<std::string> lines) {
   lines.resize(QVEquationList::kLineCount);
@@ -332,10 +319,8 @@ TEST_F(LiveFrame, TypingAndPastingStopAtTheLongestEquationWithAMessage) {
     if (row.act == Act::Delete) Stroke(VK_DELETE);
     if (row.act == Act::Backspace) Stroke(VK_BACK);
     std::vector<ShownBox> shown;
-    const bool refused = PumpUntil([&] {
-      for (const ShownBox& box : TakeShownBoxes()) shown.push_back(box);
-      return !shown.empty();
-    }, row.message.empty() ? 500 : 3000);
+    const bool refused =
+        PumpUntil([&] { return !(shown = TakeShownBoxes()).empty(); }, row.message.empty() ? 500 : 3000);
     EXPECT_EQ(refused, !row.message.empty());
     if (refused) {
       ASSERT_EQ(shown.size(), 1u);

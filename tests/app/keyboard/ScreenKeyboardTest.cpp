@@ -189,10 +189,7 @@ TEST_F(ScreenKeyboardLive, KeysStopAtTheLongestLineWithAMessage) {
   EXPECT_TRUE(TakeShownBoxes().empty());
   Click("7");
   std::vector<ShownBox> shown;
-  ASSERT_TRUE(PumpUntil([&] {
-    for (const ShownBox& box : TakeShownBoxes()) shown.push_back(box);
-    return !shown.empty();
-  }));
+  ASSERT_TRUE(PumpUntil([&] { return !(shown = TakeShownBoxes()).empty(); }));
   EXPECT_EQ(shown[0].text, AfxFormatResource(IDS_EQUATION_LINE_FULL, kMaxLineCharacters).GetString());
   EXPECT_TRUE(BoxText() == full);
   EXPECT_TRUE(doc->EquationText == full);
