@@ -182,15 +182,19 @@ struct FamilyTree {
 
 // The line of `dump` starting at `start`, as a failure shows it.
 std::string LineAt(const std::string& dump, size_t start) {
-  return start >= dump.size() ? "(end of the dump)" : dump.substr(start, dump.find('\n', start) - start);
+  return start >= dump.size() ? "(end of the dump)"
+                              : dump.substr(start, dump.find('\n', start) - start);
 }
 
 // Empty when the dumps are the same, else the first line where they part.
 std::string FirstDifference(const std::string& expected, const std::string& actual) {
   if (expected == actual) return "";
-  const auto at = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first;
-  const size_t start = at == expected.begin() ? 0 : expected.rfind('\n', at - expected.begin() - 1) + 1;
-  return "line " + std::to_string(std::count(expected.begin(), expected.begin() + start, '\n') + 1) +
+  const auto at =
+      std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first;
+  const size_t start =
+      at == expected.begin() ? 0 : expected.rfind('\n', at - expected.begin() - 1) + 1;
+  return "line " +
+         std::to_string(std::count(expected.begin(), expected.begin() + start, '\n') + 1) +
          "\n  expected: " + LineAt(expected, start) + "\n  actual:   " + LineAt(actual, start);
 }
 

@@ -239,8 +239,8 @@ std::vector<CPoint> InkGone(const char* text, const std::string& settings,
 CRect Bounds(const std::vector<CPoint>& points) {
   CRect box(INT_MAX, INT_MAX, 0, 0);
   for (const CPoint& p : points)
-    box = CRect(std::min<int>(box.left, p.x), std::min<int>(box.top, p.y), std::max<int>(box.right, p.x),
-                std::max<int>(box.bottom, p.y));
+    box = CRect(std::min<int>(box.left, p.x), std::min<int>(box.top, p.y),
+                std::max<int>(box.right, p.x), std::max<int>(box.bottom, p.y));
   return box;
 }
 
@@ -269,21 +269,21 @@ TEST(RenderPixels, FractionBarKeepsPaperAtItsEnds) {
       });
       ASSERT_FALSE(bar.empty()) << text;
       const CRect box = Bounds(bar);
-      const int top = box.top, bottom = box.bottom, left = box.left, right = box.right;
       auto clear = [&](int x) {
-        for (int y = std::max(0, top - 1); y <= std::min(d.canvas->Height() - 1, bottom + 1); ++y)
+        for (int y = std::max<int>(0, box.top - 1);
+             y <= std::min<int>(d.canvas->Height() - 1, box.bottom + 1); ++y)
           if (IsInk(*d.canvas, x, y, 250)) return false;
         return true;
       };
-      int before = left - 1, after = right + 1;
+      int before = box.left - 1, after = box.right + 1;
       while (before >= 0 && clear(before)) --before;
       while (after < d.canvas->Width() && clear(after)) ++after;
       ASSERT_TRUE(before >= 0 || after < d.canvas->Width()) << text << ": nothing beside the bar";
       if (before >= 0) {
-        EXPECT_GE(left - 1 - before, size.bar) << text << " left " << size.settings;
+        EXPECT_GE(box.left - 1 - before, size.bar) << text << " left " << size.settings;
       }
       if (after < d.canvas->Width()) {
-        EXPECT_GE(after - right - 1, size.bar) << text << " right " << size.settings;
+        EXPECT_GE(after - box.right - 1, size.bar) << text << " right " << size.settings;
       }
     }
 }
@@ -302,7 +302,8 @@ TEST(RenderPixels, LimitUnderTextStandsClearOfWhatFollows) {
         line.Root().GetAt(1)->kind = TK_ERROR;  // draws nothing, keeps its box
       });
       ASSERT_FALSE(under.empty() || next.empty()) << text;
-      EXPECT_GE(Bounds(next).left - Bounds(under).right - 1, size.underText) << text << " " << size.settings;
+      EXPECT_GE(Bounds(next).left - Bounds(under).right - 1, size.underText)
+          << text << " " << size.settings;
     }
 }
 

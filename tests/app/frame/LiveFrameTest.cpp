@@ -319,8 +319,8 @@ TEST_F(LiveFrame, TypingAndPastingStopAtTheLongestEquationWithAMessage) {
     if (row.act == Act::Delete) Stroke(VK_DELETE);
     if (row.act == Act::Backspace) Stroke(VK_BACK);
     std::vector<ShownBox> shown;
-    const bool refused =
-        PumpUntil([&] { return !(shown = TakeShownBoxes()).empty(); }, row.message.empty() ? 500 : 3000);
+    const bool refused = PumpUntil([&] { return !(shown = TakeShownBoxes()).empty(); },
+                                   row.message.empty() ? 500 : 3000);
     EXPECT_EQ(refused, !row.message.empty());
     if (refused) {
       ASSERT_EQ(shown.size(), 1u);

@@ -408,7 +408,8 @@ TEST_F(ScreenKeyboardLive, LegendsFitTheirKeysAtFullStrengthAndKeepTheirShapes) 
     face.DeflateRect(3, 3);
     int full = 0;
     for (int y = face.top; y < face.bottom; ++y) {
-      EXPECT_FALSE(drawn.Black(face.left, y) || drawn.Black(face.right - 1, y)) << label << " reaches its key's edge";
+      EXPECT_FALSE(drawn.Black(face.left, y) || drawn.Black(face.right - 1, y))
+          << label << " reaches its key's edge";
       for (int x = face.left; x < face.right; ++x) full += drawn.Black(x, y);
     }
     EXPECT_GT(full, 0) << label << " is pale";
