@@ -107,11 +107,14 @@ void QVEdit::OnKeyUp(UINT key, UINT, UINT) {
 }
 
 // The box is full: what did not fit was not inserted.
-void QVEdit::OnMaxText() {
-  if (limitMessage_.IsEmpty())
+void QVEdit::OnMaxText() { Refuse(limitMessage_); }
+
+// A refused change says why where the box was given a message, else beeps.
+void QVEdit::Refuse(const CString& message) {
+  if (message.IsEmpty())
     ::MessageBeep(MB_OK);
   else
-    AfxMessageBox(limitMessage_, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool QVEdit::Takes(std::string_view inserted) {
@@ -132,19 +135,24 @@ bool QVEdit::Takes(const std::string& text, size_t start, size_t end, std::strin
     return false;
   }
   if (!LineOverflows(text, start, end, inserted)) return true;
-  if (lineLimitMessage_.IsEmpty())
-    ::MessageBeep(MB_OK);
-  else
-    AfxMessageBox(lineLimitMessage_, MB_OK | MB_ICONEXCLAMATION);
+  Refuse(lineLimitMessage_);
   return false;
 }
 
 bool QVEdit::LineOverflows(const std::string& text, size_t start, size_t end,
                            std::string_view inserted) const {
   if (lineLimit_ == 0) return false;
-  std::string after = text.substr(0, start);
-  after.append(inserted).append(text, end);
-  const size_t longest = LongestLine(after, start, start + inserted.size());
+  // Only the lines the change touches can grow: the line breaks wholly before
+  // `start` and wholly after `end` stay, so the changed lines are rebuilt
+  // between them and not the whole text at every key.
+  const std::string_view all(text);
+  const size_t before =
+      start < kLineBreak.size() ? all.npos : all.rfind(kLineBreak, start - kLineBreak.size());
+  const size_t first = before == all.npos ? 0 : before + kLineBreak.size();
+  const size_t last = std::min(all.find(kLineBreak, end), all.size());
+  std::string lines(all.substr(first, start - first));
+  lines.append(inserted).append(all.substr(end, last - end));
+  const size_t longest = LongestLine(lines, start - first, start - first + inserted.size());
   return longest > lineLimit_ && longest > LongestLine(text, start, end);
 }
 

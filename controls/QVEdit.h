@@ -46,6 +46,7 @@ class QVEdit : public CEdit {
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnKeyUp(UINT key, UINT repeat, UINT flags);
   void OnMaxText();
+  void Refuse(const CString& message);
   LRESULT OnPaste(WPARAM, LPARAM);
   LRESULT OnReplaceSel(WPARAM, LPARAM text);
   LRESULT OnDeleteSelection(WPARAM, LPARAM);
